@@ -1,0 +1,76 @@
+// Message maps: static tables that bind a window message (and, for WM_COMMAND, a
+// notification code and a control id) to a typed member handler. Each class's table
+// chains to its base class's; what no table handles goes to the default processing.
+#pragma once
+
+#include <windows.h>
+
+class CCmdTarget;
+
+// Each entry holds a small function that unpacks wParam and lParam for its handler's
+// form and calls it on the object; a handler of the wrong form does not compile.
+typedef LRESULT (*AFX_THUNK)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
+
+struct AFX_MSGMAP_ENTRY {
+  UINT nMessage;  // window message
+  UINT nCode;     // WM_COMMAND: notification code
+  UINT nID;       // WM_COMMAND: first control id
+  UINT nLastID;   // WM_COMMAND: last control id
+  AFX_THUNK pfn;  // null ends the table
+};
+
+struct AFX_MSGMAP {
+  const AFX_MSGMAP* (*pfnGetBaseMap)();
+  const AFX_MSGMAP_ENTRY* lpEntries;
+};
+
+namespace afx_thunk {
+template <class T, auto F>
+LRESULT V_V(CCmdTarget* t, WPARAM, LPARAM) { (static_cast<T*>(t)->*F)(); return 0; }
+template <class T, auto F>
+LRESULT V_U_L(CCmdTarget* t, WPARAM w, LPARAM l) { (static_cast<T*>(t)->*F)(UINT(w), l); return 0; }
+template <class T, auto F>
+LRESULT H_V(CCmdTarget* t, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>((static_cast<T*>(t)->*F)()); }
+template <class T, auto F>
+LRESULT L_W_L(CCmdTarget* t, WPARAM w, LPARAM l) { return (static_cast<T*>(t)->*F)(w, l); }
+}  // namespace afx_thunk
+
+// The first entry of the chain starting at `map` that handles the message.
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
+
+#define DECLARE_MESSAGE_MAP()                      \
+ protected:                                        \
+  static const AFX_MSGMAP* GetThisMessageMap();    \
+  const AFX_MSGMAP* GetMessageMap() const override;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                            \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }        \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                       \
+    typedef theClass ThisClass;                                                           \
+    typedef baseClass TheBaseClass;                                                       \
+    static const AFX_MSGMAP_ENTRY entries[] = {
+#define END_MESSAGE_MAP()                                                                 \
+  { 0, 0, 0, 0, nullptr }                                                     \
+  };                                                                                      \
+  static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries[0]};          \
+  return &map;                                                                            \
+  }
+
+#define AFX_V_V(fn) &afx_thunk::V_V<ThisClass, &ThisClass::fn>
+
+// void OnPaint()
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AFX_V_V(OnPaint)},
+// void OnClose()
+#define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, AFX_V_V(OnClose)},
+// void OnSysCommand(UINT nID, LPARAM lParam)
+#define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, 0, &afx_thunk::V_U_L<ThisClass, &ThisClass::OnSysCommand>},
+// HCURSOR OnQueryDragIcon()
+#define ON_WM_QUERYDRAGICON() {WM_QUERYDRAGICON, 0, 0, 0, &afx_thunk::H_V<ThisClass, &ThisClass::OnQueryDragIcon>},
+// LRESULT fn(WPARAM wParam, LPARAM lParam)
+#define ON_MESSAGE(message, fn) {UINT(message), 0, 0, 0, &afx_thunk::L_W_L<ThisClass, &ThisClass::fn>},
+// void fn(): WM_COMMAND from a menu, an accelerator or a button with this id
+#define ON_COMMAND(id, fn) {WM_COMMAND, 0, UINT(id), UINT(id), AFX_V_V(fn)},
+// void fn(): a control's WM_COMMAND notification
+#define ON_CONTROL(code, id, fn) {WM_COMMAND, UINT(code), UINT(id), UINT(id), AFX_V_V(fn)},
+#define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
+#define ON_STN_CLICKED(id, fn) ON_CONTROL(STN_CLICKED, id, fn)

@@ -1,0 +1,42 @@
+// The main dialog: four buttons for the display and power actions, the hot key, the
+// notification-area icon and the About entry of the system menu.
+#pragma once
+
+#include "afxwin.h"
+
+#include <shellapi.h>
+
+#include "resource.h"
+
+// The notification-icon record is used in its version-3 layout, which ends with the
+// balloon fields and the GUID and leaves out the balloon-icon handle: 952 bytes in a
+// 32-bit program, 968 in a 64-bit one, where the handles widen and are aligned.
+static_assert(NOTIFYICONDATAW_V3_SIZE == (sizeof(void*) == 8 ? 968 : 952), "version-3 notification record");
+
+class CVelkarisDlg : public CDialog {
+ public:
+  explicit CVelkarisDlg(CWnd* parent = nullptr);
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+  // The handlers of the message map, in its order.
+  void OnSysCommand(UINT nID, LPARAM lParam);
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  void OnMonitorOff();
+  void OnMonitorOffLock();
+  void OnForceShutdown();
+  void OnForceRestart();
+  LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+  LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
+  void OnClose();
+
+  HICON m_hIcon;
+  NOTIFYICONDATAW m_nid;
+  bool m_bHotKeyRegistered;
+  ATOM m_atomHotKey;
+
+  DECLARE_MESSAGE_MAP()
+};
