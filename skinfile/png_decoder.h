@@ -1,0 +1,23 @@
+// Decoding of "PNG" image resources with libpng.
+#pragma once
+
+#include "skin_bitmap.h"
+#include "skin_resources.h"
+
+class CGraphicBitmapPng {
+ public:
+  // Decodes a complete PNG file held in memory. False for data shorter than 10 bytes,
+  // without the full PNG signature, corrupt or truncated data, an image beyond the
+  // limits of skin_bitmap.h, or exhausted memory; the object then holds no bitmap.
+  bool LoadFromResource(SkinBytes resource);
+
+  const SkinBitmap& Bitmap() const { return bitmap_; }
+  SkinBitmap TakeBitmap() { return std::move(bitmap_); }
+  // True when the decoded pixels kept an alpha channel (4 channels after the
+  // transformations); they are then straight, not premultiplied.
+  bool IsAlpha() const { return alpha_; }
+
+ private:
+  SkinBitmap bitmap_;
+  bool alpha_ = false;
+};
