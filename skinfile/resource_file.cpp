@@ -1,0 +1,196 @@
+#include "resource_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "skin_image.h"
+
+namespace {
+
+constexpr std::u16string_view kTextFileType = u"TEXTFILE";
+constexpr std::u16string_view kThemesIni = u"THEMES_INI";
+constexpr std::u16string_view kFileSectionStart = u"[File.";
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
+CSkinManagerResourceFile::ImageLoader& DefaultImageLoader() {
+  static CSkinManagerResourceFile::ImageLoader loader;
+  return loader;
+}
+
+uint16_t UnitOf(SkinBytes bytes, size_t index) {
+  return uint16_t(bytes.data[2 * index] | (bytes.data[2 * index + 1] << 8));
+}
+
+// Reads a whole file; false when it is missing, unreadable or too large.
+bool ReadWholeFile(std::u16string_view path, std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  const std::filesystem::path file{std::u16string(path)};
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxSkinFileBytes) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.resize(size_t(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+  return size_t(in.gcount()) == bytes.size();
+}
+
+}  // namespace
+
+std::u16string NormaliseResourceName(std::u16string_view name) {
+  std::u16string out(name);
+  for (char16_t& c : out) {
+    if (c == u'.' || c == u'\\') c = u'_';
+  }
+  return out;
+}
+
+std::u16string SelectDefinitionName(SkinBytes themesIni) {
+  if (!themesIni) return {};
+  // Whole units only: an odd last byte is not part of the text.
+  const size_t units = themesIni.size / 2;
+  const size_t marker = kFileSectionStart.size();
+  for (size_t start = 0; start + marker <= units; ++start) {
+    size_t k = 0;
+    while (k < marker && UnitOf(themesIni, start + k) == kFileSectionStart[k]) ++k;
+    if (k != marker) continue;
+    // The first "[File." decides, whatever follows it.
+    std::u16string name;
+    for (size_t i = start + marker; i < units; ++i) {
+      const char16_t c = char16_t(UnitOf(themesIni, i));
+      if (c == u']') return name + u"_ini";
+      name.push_back(c);
+    }
+    return {};
+  }
+  return {};
+}
+
+CSkinManagerResourceFile::CSkinManagerResourceFile() : imageLoader_(DefaultImageLoader()) {}
+
+CSkinManagerResourceFile::~CSkinManagerResourceFile() { Close(); }
+
+void CSkinManagerResourceFile::SetDefaultImageLoader(ImageLoader loader) {
+  DefaultImageLoader() = std::move(loader);
+}
+
+bool CSkinManagerResourceFile::Open(std::u16string_view path, std::u16string_view theme) {
+  Close();
+  path_ = std::u16string(path);
+  definitionName_.clear();
+  if (path.empty()) {
+    status_ = SkinOpenStatus::kEmptyPath;
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    status_ = SkinOpenStatus::kUnreadable;
+    return false;
+  }
+  bytes_ = std::move(bytes);
+  return OpenModule(theme);
+}
+
+bool CSkinManagerResourceFile::OpenBytes(std::vector<uint8_t> bytes, std::u16string_view theme) {
+  Close();
+  path_.clear();
+  definitionName_.clear();
+  bytes_ = std::move(bytes);
+  return OpenModule(theme);
+}
+
+bool CSkinManagerResourceFile::OpenModule(std::u16string_view theme) {
+  moduleError_ = reader_.Read(bytes_.data(), bytes_.size());
+  if (moduleError_ != PeReadError::kNone) {
+    bytes_.clear();
+    status_ = SkinOpenStatus::kNotModule;
+    return false;
+  }
+  moduleOpen_ = true;
+
+  if (!theme.empty()) {
+    definitionName_ = std::u16string(theme) + u"_ini";
+  } else {
+    const SkinBytes themesIni = FindByTypeName(kTextFileType, kThemesIni);
+    if (!themesIni) {
+      status_ = SkinOpenStatus::kNoThemesIni;
+      return false;
+    }
+    definitionName_ = SelectDefinitionName(themesIni);
+  }
+  definitionName_ = NormaliseResourceName(definitionName_);
+  // An empty name names no resource.
+  const SkinBytes text =
+      definitionName_.empty() ? SkinBytes{} : FindByTypeName(kTextFileType, definitionName_);
+  if (!text) {
+    status_ = definitionName_.empty() ? SkinOpenStatus::kNoFileSection : SkinOpenStatus::kNoDefinition;
+    return false;
+  }
+
+  text_ = text;
+  textEnd_ = text.size / 2;
+  cursor_ = (textEnd_ > 0 && UnitAt(0) == kByteOrderMark) ? 1 : 0;
+  hasText_ = true;
+  status_ = SkinOpenStatus::kOk;
+  return true;
+}
+
+void CSkinManagerResourceFile::Close() {
+  moduleOpen_ = false;
+  hasText_ = false;
+  text_ = {};
+  cursor_ = textEnd_ = 0;
+  reader_.Read(nullptr, 0);
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+}
+
+uint16_t CSkinManagerResourceFile::UnitAt(size_t index) const { return UnitOf(text_, index); }
+
+bool CSkinManagerResourceFile::ReadLine(std::u16string& line) {
+  if (!hasText_) return false;
+  size_t end = cursor_;
+  while (end < textEnd_) {
+    const uint16_t unit = UnitAt(end);
+    if (unit == u'\r') break;
+    if (unit == 0) return false;  // the text stops at U+0000
+    ++end;
+  }
+  if (end >= textEnd_) return false;  // no carriage return: the rest is never handed out
+
+  line.resize(end - cursor_);
+  for (size_t i = cursor_; i < end; ++i) line[i - cursor_] = char16_t(UnitAt(i));
+  cursor_ = end + 1;
+  if (cursor_ < textEnd_ && UnitAt(cursor_) == u'\n') ++cursor_;
+  return true;
+}
+
+std::unique_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_view name) {
+  if (!moduleOpen_ || !imageLoader_) return nullptr;
+  return imageLoader_(*this, NormaliseResourceName(name));
+}
+
+SkinBytes CSkinManagerResourceFile::FindByTypeName(std::u16string_view type,
+                                                   std::u16string_view name) const {
+  if (!moduleOpen_) return {};
+  return reader_.Find(PeResourceKey::Name(std::u16string(type)), name);
+}
+
+SkinBytes CSkinManagerResourceFile::FindByTypeId(uint16_t type, std::u16string_view name) const {
+  if (!moduleOpen_) return {};
+  return reader_.Find(PeResourceKey::Id(type), name);
+}
+
+std::string CSkinManagerResourceFile::StatusText() const {
+  std::string definition;
+  for (char16_t c : definitionName_) definition.push_back(c < 0x80 ? char(c) : '?');
+  switch (status_) {
+    case SkinOpenStatus::kOk: return "ok";
+    case SkinOpenStatus::kEmptyPath: return "no file given";
+    case SkinOpenStatus::kUnreadable: return "cannot read the file";
+    case SkinOpenStatus::kNotModule: return PeReadErrorText(moduleError_);
+    case SkinOpenStatus::kNoThemesIni: return "no TEXTFILE resource THEMES_INI";
+    case SkinOpenStatus::kNoFileSection: return "no [File.NAME] section in THEMES_INI";
+    case SkinOpenStatus::kNoDefinition: return "no TEXTFILE resource " + definition;
+  }
+  return "unknown status";
+}

@@ -1,0 +1,106 @@
+// The skin container: a PE module file whose resources hold the skin definition text and
+// the skin's images. It selects the definition through the "THEMES_INI" resource, hands
+// the definition out line by line and finds image resources by name.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pe_reader.h"
+#include "skin_resources.h"
+#include "skin_types.h"
+
+// Largest skin file Open reads into memory; larger files are refused as unreadable.
+constexpr uint64_t kMaxSkinFileBytes = 256u << 20;
+
+// Why the last Open did not make a definition text ready.
+enum class SkinOpenStatus {
+  kOk,
+  kEmptyPath,
+  kUnreadable,       // missing, unreadable, or larger than kMaxSkinFileBytes
+  kNotModule,        // not a readable PE module; ModuleError() says what is wrong
+  kNoThemesIni,      // no "TEXTFILE" resource "THEMES_INI"
+  kNoFileSection,    // no "[File." in THEMES_INI, or no "]" after it
+  kNoDefinition,     // no "TEXTFILE" resource under the selected definition name
+};
+
+// Every "." and "\" becomes "_": how definition and image names turn into resource names.
+std::u16string NormaliseResourceName(std::u16string_view name);
+
+// The definition name that THEMES_INI's text selects: the units between the first
+// "[File." and the next "]", followed by "_ini"; empty when there is no such section.
+// `bytes` is the resource as stored (UTF-16LE, an odd last byte ignored).
+std::u16string SelectDefinitionName(SkinBytes themesIni);
+
+class CSkinManagerResourceFile : public SkinSource, public SkinResources {
+ public:
+  // Decodes the image resource under a normalised name (the seam to the image decoder).
+  using ImageLoader =
+      std::function<std::unique_ptr<CSkinImage>(const SkinResources&, std::u16string_view name)>;
+
+  CSkinManagerResourceFile();
+  ~CSkinManagerResourceFile() override;
+  CSkinManagerResourceFile(const CSkinManagerResourceFile&) = delete;
+  CSkinManagerResourceFile& operator=(const CSkinManagerResourceFile&) = delete;
+
+  // Closes what was open, reads the file at `path` as a data-only module and selects the
+  // definition text. True when the text is ready to be read. A non-empty `theme` names
+  // the definition directly ("Blue" selects Blue_ini) instead of THEMES_INI.
+  virtual bool Open(std::u16string_view path, std::u16string_view theme = {});
+  // The same over a module image in memory (tests, fuzzing); the path stays empty.
+  virtual bool OpenBytes(std::vector<uint8_t> bytes, std::u16string_view theme = {});
+  // Releases the module and forgets the definition text.
+  virtual void Close();
+
+  // The next line of the definition: the units up to a carriage return, which ends it
+  // together with a line feed right after it. A last line without carriage return, and
+  // anything from a U+0000 unit on, is never handed out.
+  bool ReadLine(std::u16string& line) override;
+  // Decodes the image resource under the normalised `name`; null when the module is not
+  // open, no image loader is installed or the image cannot be decoded.
+  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override;
+
+  SkinBytes FindByTypeName(std::u16string_view type, std::u16string_view name) const override;
+  SkinBytes FindByTypeId(uint16_t type, std::u16string_view name) const override;
+
+  // Installs the image decoder LoadImage uses; by default the one registered with
+  // SetDefaultImageLoader, if any.
+  void SetImageLoader(ImageLoader loader) { imageLoader_ = std::move(loader); }
+  // The decoder that new containers start with (the image code registers itself here).
+  static void SetDefaultImageLoader(ImageLoader loader);
+
+  const std::u16string& Path() const { return path_; }
+  const std::u16string& DefinitionName() const { return definitionName_; }
+  bool IsModuleOpen() const { return moduleOpen_; }
+  bool HasText() const { return hasText_; }
+  SkinOpenStatus Status() const { return status_; }
+  PeReadError ModuleError() const { return moduleError_; }
+  // One English line saying why the last Open failed ("no TEXTFILE resource NORMAL_INI").
+  std::string StatusText() const;
+  // All resources of the open module (empty when none is open).
+  const std::vector<PeResourceEntry>& Resources() const { return reader_.Entries(); }
+
+ private:
+  bool OpenModule(std::u16string_view theme);
+  uint16_t UnitAt(size_t index) const;
+
+  std::u16string path_;
+  std::u16string definitionName_;
+  std::vector<uint8_t> bytes_;  // the whole file; resource views point into it
+  PeResourceReader reader_;
+  bool moduleOpen_ = false;
+  PeReadError moduleError_ = PeReadError::kNone;
+  SkinOpenStatus status_ = SkinOpenStatus::kEmptyPath;
+
+  // Definition text, counted in UTF-16 units from text_.data.
+  SkinBytes text_;
+  bool hasText_ = false;
+  size_t cursor_ = 0;
+  size_t textEnd_ = 0;
+
+  ImageLoader imageLoader_;
+};
