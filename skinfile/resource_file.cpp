@@ -12,11 +12,6 @@ constexpr std::u16string_view kThemesIni = u"THEMES_INI";
 constexpr std::u16string_view kFileSectionStart = u"[File.";
 constexpr char16_t kByteOrderMark = 0xFEFF;
 
-CSkinManagerResourceFile::ImageLoader& DefaultImageLoader() {
-  static CSkinManagerResourceFile::ImageLoader loader;
-  return loader;
-}
-
 uint16_t UnitOf(SkinBytes bytes, size_t index) {
   return uint16_t(bytes.data[2 * index] | (bytes.data[2 * index + 1] << 8));
 }
@@ -65,13 +60,9 @@ std::u16string SelectDefinitionName(SkinBytes themesIni) {
   return {};
 }
 
-CSkinManagerResourceFile::CSkinManagerResourceFile() : imageLoader_(DefaultImageLoader()) {}
+CSkinManagerResourceFile::CSkinManagerResourceFile() = default;
 
 CSkinManagerResourceFile::~CSkinManagerResourceFile() { Close(); }
-
-void CSkinManagerResourceFile::SetDefaultImageLoader(ImageLoader loader) {
-  DefaultImageLoader() = std::move(loader);
-}
 
 bool CSkinManagerResourceFile::Open(std::u16string_view path, std::u16string_view theme) {
   Close();
@@ -165,8 +156,12 @@ bool CSkinManagerResourceFile::ReadLine(std::u16string& line) {
 }
 
 std::unique_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_view name) {
-  if (!moduleOpen_ || !imageLoader_) return nullptr;
-  return imageLoader_(*this, NormaliseResourceName(name));
+  if (!moduleOpen_) return nullptr;
+  const std::u16string resourceName = NormaliseResourceName(name);
+  if (imageLoader_) return imageLoader_(*this, resourceName);
+  auto image = std::make_unique<CSkinImage>();
+  if (!image->LoadFromResource(*this, resourceName, premultiplyAlpha_)) return nullptr;
+  return image;
 }
 
 SkinBytes CSkinManagerResourceFile::FindByTypeName(std::u16string_view type,

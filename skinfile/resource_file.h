@@ -38,7 +38,7 @@ std::u16string SelectDefinitionName(SkinBytes themesIni);
 
 class CSkinManagerResourceFile : public SkinSource, public SkinResources {
  public:
-  // Decodes the image resource under a normalised name (the seam to the image decoder).
+  // Decodes the image resource under a normalised name.
   using ImageLoader =
       std::function<std::unique_ptr<CSkinImage>(const SkinResources&, std::u16string_view name)>;
 
@@ -60,18 +60,19 @@ class CSkinManagerResourceFile : public SkinSource, public SkinResources {
   // together with a line feed right after it. A last line without carriage return, and
   // anything from a U+0000 unit on, is never handed out.
   bool ReadLine(std::u16string& line) override;
-  // Decodes the image resource under the normalised `name`; null when the module is not
-  // open, no image loader is installed or the image cannot be decoded.
+  // Decodes the image resource under the normalised `name` (CSkinImage::LoadFromResource,
+  // or the installed loader); null when the module is not open or nothing decodes.
   std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override;
 
   SkinBytes FindByTypeName(std::u16string_view type, std::u16string_view name) const override;
   SkinBytes FindByTypeId(uint16_t type, std::u16string_view name) const override;
 
-  // Installs the image decoder LoadImage uses; by default the one registered with
-  // SetDefaultImageLoader, if any.
+  // Replaces the image decoder LoadImage uses (tests, tools).
   void SetImageLoader(ImageLoader loader) { imageLoader_ = std::move(loader); }
-  // The decoder that new containers start with (the image code registers itself here).
-  static void SetDefaultImageLoader(ImageLoader loader);
+  // Whether 32-bit images are premultiplied at load: the schema's flag, which the load
+  // sequence hands over once the definition is read (set by default).
+  void SetPremultiplyAlpha(bool premultiply) { premultiplyAlpha_ = premultiply; }
+  bool PremultiplyAlpha() const { return premultiplyAlpha_; }
 
   const std::u16string& Path() const { return path_; }
   const std::u16string& DefinitionName() const { return definitionName_; }
@@ -103,4 +104,5 @@ class CSkinManagerResourceFile : public SkinSource, public SkinResources {
   size_t textEnd_ = 0;
 
   ImageLoader imageLoader_;
+  bool premultiplyAlpha_ = true;
 };

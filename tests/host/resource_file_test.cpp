@@ -236,6 +236,37 @@ TEST(ResourceFileImages, NamesAreNormalisedAndFoundWithoutRegardToCase) {
   EXPECT_EQ(3u, asked.size());  // a closed container asks nobody
 }
 
+// A device-independent bitmap as a BITMAP resource holds it: header, then rows.
+std::vector<uint8_t> Bitmap24(int32_t width, int32_t height) {
+  std::vector<uint8_t> b(40, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+  };
+  put32(0, 40);
+  put32(4, uint32_t(width));
+  put32(8, uint32_t(height));
+  b[12] = 1;   // planes
+  b[14] = 24;  // bits per pixel
+  b.resize(40 + size_t(height) * ((3 * size_t(width) + 3) / 4 * 4), 0x80);
+  return b;
+}
+
+TEST(ResourceFileImages, DecodesBitmapResourcesUnderTheNormalisedName) {
+  CSkinManagerResourceFile file;
+  ASSERT_TRUE(file.OpenBytes(Module({
+      Text(u"THEMES_INI", T(u"[File.Normal]")),
+      Text(u"NORMAL_INI", T(u"\r\n")),
+      {PeResourceKey::Id(kPeResourceTypeBitmap), PeResourceKey::Name(u"IMAGES_BACK_BMP"), 0,
+       Bitmap24(3, 2)},
+  })));
+  const std::unique_ptr<CSkinImage> image = file.LoadImage(u"IMAGES\\BACK.BMP");
+  ASSERT_NE(nullptr, image);
+  EXPECT_EQ(3, image->Width());
+  EXPECT_EQ(2, image->Height());
+  EXPECT_FALSE(image->IsAlphaImage());
+  EXPECT_EQ(nullptr, file.LoadImage(u"IMAGES\\FRONT.BMP"));
+}
+
 TEST(ResourceFileHostile, TruncatedContainersNeverOpen) {
   const std::vector<uint8_t> image = DefinitionModule(T(u"a\r\nb\r\n"));
   for (size_t n = 0; n + 1 < image.size(); n += 7) {
