@@ -33,6 +33,19 @@ template <class T, auto F>
 LRESULT H_V(CCmdTarget* t, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>((static_cast<T*>(t)->*F)()); }
 template <class T, auto F>
 LRESULT L_W_L(CCmdTarget* t, WPARAM w, LPARAM l) { return (static_cast<T*>(t)->*F)(w, l); }
+// Mouse messages: key flags in wParam, signed client coordinates in lParam.
+template <class T, auto F>
+LRESULT V_U_P(CCmdTarget* t, WPARAM w, LPARAM l) {
+  (static_cast<T*>(t)->*F)(UINT(w), POINT{short(LOWORD(l)), short(HIWORD(l))});
+  return 0;
+}
+template <class T, auto F>
+LRESULT V_T(CCmdTarget* t, WPARAM w, LPARAM) { (static_cast<T*>(t)->*F)(UINT_PTR(w)); return 0; }
+// WM_SETCURSOR: the window under the pointer, the hit-test code and the mouse message.
+template <class T, auto F>
+LRESULT B_H_U_U(CCmdTarget* t, WPARAM w, LPARAM l) {
+  return (static_cast<T*>(t)->*F)(reinterpret_cast<HWND>(w), UINT(LOWORD(l)), UINT(HIWORD(l)));
+}
 }  // namespace afx_thunk
 
 // The first entry of the chain starting at `map` that handles the message.
@@ -66,6 +79,16 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message,
 #define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, 0, &afx_thunk::V_U_L<ThisClass, &ThisClass::OnSysCommand>},
 // HCURSOR OnQueryDragIcon()
 #define ON_WM_QUERYDRAGICON() {WM_QUERYDRAGICON, 0, 0, 0, &afx_thunk::H_V<ThisClass, &ThisClass::OnQueryDragIcon>},
+// void OnMouseMove(UINT flags, POINT point)
+#define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, 0, &afx_thunk::V_U_P<ThisClass, &ThisClass::OnMouseMove>},
+// void OnLButtonDown(UINT flags, POINT point)
+#define ON_WM_LBUTTONDOWN() {WM_LBUTTONDOWN, 0, 0, 0, &afx_thunk::V_U_P<ThisClass, &ThisClass::OnLButtonDown>},
+// void OnLButtonUp(UINT flags, POINT point)
+#define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, 0, &afx_thunk::V_U_P<ThisClass, &ThisClass::OnLButtonUp>},
+// void OnTimer(UINT_PTR id)
+#define ON_WM_TIMER() {WM_TIMER, 0, 0, 0, &afx_thunk::V_T<ThisClass, &ThisClass::OnTimer>},
+// BOOL OnSetCursor(HWND window, UINT hitTest, UINT message)
+#define ON_WM_SETCURSOR() {WM_SETCURSOR, 0, 0, 0, &afx_thunk::B_H_U_U<ThisClass, &ThisClass::OnSetCursor>},
 // LRESULT fn(WPARAM wParam, LPARAM lParam)
 #define ON_MESSAGE(message, fn) {UINT(message), 0, 0, 0, &afx_thunk::L_W_L<ThisClass, &ThisClass::fn>},
 // void fn(): WM_COMMAND from a menu, an accelerator or a button with this id
