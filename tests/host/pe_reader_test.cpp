@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,9 @@ struct Layout {
   }
 };
 
-PeReadError ReadCopy(const std::vector<uint8_t>& image, PeResourceReader& reader) {
+// `keep`, when given, keeps the copy alive for the caller's look-ups.
+PeReadError ReadCopy(const std::vector<uint8_t>& image, PeResourceReader& reader,
+                     std::unique_ptr<uint8_t[]>* keep = nullptr) {
   // An exact-size heap copy: one byte past it is outside any allocation.
   std::unique_ptr<uint8_t[]> copy(new uint8_t[image.size() ? image.size() : 1]);
   if (!image.empty()) std::memcpy(copy.get(), image.data(), image.size());
@@ -73,6 +76,7 @@ PeReadError ReadCopy(const std::vector<uint8_t>& image, PeResourceReader& reader
     EXPECT_GE(entry.data.data, copy.get());
     EXPECT_LE(entry.data.data + entry.data.size, copy.get() + image.size());
   }
+  if (keep) *keep = std::move(copy);
   return e;
 }
 
@@ -133,7 +137,8 @@ TEST(PeReaderNames, FirstLanguageIsTheResourceAndOddLengthNamesRead) {
   std::string error;
   const std::vector<uint8_t> image = WritePeResourceModule(resources, PeMachine::kAmd64, error);
   PeResourceReader reader;
-  ASSERT_EQ(PeReadError::kNone, ReadCopy(image, reader));
+  std::unique_ptr<uint8_t[]> keep;
+  ASSERT_EQ(PeReadError::kNone, ReadCopy(image, reader, &keep));
   EXPECT_EQ("neutral", Text(reader.Find(PeResourceKey::Name(u"t"), u"odd")));
   EXPECT_EQ("x", Text(reader.Find(PeResourceKey::Name(u"t"), u"x")));
   EXPECT_EQ("latin", Text(reader.Find(PeResourceKey::Name(u"t"), u"äöü_É")));
