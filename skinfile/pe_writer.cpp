@@ -4,6 +4,8 @@
 #include <map>
 #include <type_traits>
 
+#include "skin_text.h"
+
 namespace {
 
 constexpr uint32_t kFileAlignment = 0x200;
@@ -188,9 +190,7 @@ class ResourceSectionWriter {
 
 std::string Narrow(const PeResourceKey& key) {
   if (!key.isName) return "#" + std::to_string(key.id);
-  std::string s;
-  for (char16_t c : key.name) s.push_back(c < 0x80 ? char(c) : '?');
-  return s;
+  return SkinToUtf8(key.name);
 }
 
 // The image's checksum as the platform computes it: 16-bit one's-complement style sum of

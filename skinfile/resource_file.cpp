@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "schema.h"
 #include "skin_image.h"
+#include "skin_text.h"
 
 namespace {
 
@@ -175,9 +177,14 @@ SkinBytes CSkinManagerResourceFile::FindByTypeId(uint16_t type, std::u16string_v
   return reader_.Find(PeResourceKey::Id(type), name);
 }
 
+std::shared_ptr<CSkinManagerSchema> CSkinManagerResourceFile::CreateSchema(const SkinScreen& screen) {
+  std::shared_ptr<CSkinManagerResourceFile> self = weak_from_this().lock();
+  if (!self) return nullptr;
+  return std::make_shared<CSkinManagerSchema>(std::move(self), screen);
+}
+
 std::string CSkinManagerResourceFile::StatusText() const {
-  std::string definition;
-  for (char16_t c : definitionName_) definition.push_back(c < 0x80 ? char(c) : '?');
+  const std::string definition = SkinToUtf8(definitionName_);
   switch (status_) {
     case SkinOpenStatus::kOk: return "ok";
     case SkinOpenStatus::kEmptyPath: return "no file given";

@@ -36,7 +36,12 @@ std::u16string NormaliseResourceName(std::u16string_view name);
 // `bytes` is the resource as stored (UTF-16LE, an odd last byte ignored).
 std::u16string SelectDefinitionName(SkinBytes themesIni);
 
-class CSkinManagerResourceFile : public SkinSource, public SkinResources {
+class CSkinManagerSchema;
+
+// Held through std::shared_ptr: each schema made from it keeps it alive.
+class CSkinManagerResourceFile : public SkinSource,
+                                 public SkinResources,
+                                 public std::enable_shared_from_this<CSkinManagerResourceFile> {
  public:
   // Decodes the image resource under a normalised name.
   using ImageLoader =
@@ -63,6 +68,10 @@ class CSkinManagerResourceFile : public SkinSource, public SkinResources {
   // Decodes the image resource under the normalised `name` (CSkinImage::LoadFromResource,
   // or the installed loader); null when the module is not open or nothing decodes.
   std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override;
+
+  // A new, empty schema reading from this container; null when the container is not
+  // held by a std::shared_ptr. `screen` answers the font rule and must outlive the schema.
+  std::shared_ptr<CSkinManagerSchema> CreateSchema(const SkinScreen& screen);
 
   SkinBytes FindByTypeName(std::u16string_view type, std::u16string_view name) const override;
   SkinBytes FindByTypeId(uint16_t type, std::u16string_view name) const override;

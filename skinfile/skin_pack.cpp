@@ -5,6 +5,7 @@
 #include <map>
 
 #include "resource_file.h"
+#include "skin_text.h"
 
 namespace fs = std::filesystem;
 
@@ -323,9 +324,8 @@ bool CollectSkinFolder(const fs::path& folder, SkinPackResult& result) {
     return false;
   }
   if (!find(definition)) {
-    std::string name;
-    for (char16_t c : definition) name.push_back(c < 0x80 ? char(c) : '?');
-    result.error = Utf8(folder / "themes.ini") + ": selects " + name + " but no .ini file has that name";
+    result.error = Utf8(folder / "themes.ini") + ": selects " + SkinToUtf8(definition) +
+                   " but no .ini file has that name";
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 
 #include "pe_writer.h"
 #include "resource_file.h"
+#include "schema.h"
 #include "skin_image.h"
 
 using namespace std::literals;
@@ -191,6 +192,23 @@ TEST(ResourceFileOpen, FailsOnEmptyPathMissingFileAndNonModule) {
   EXPECT_FALSE(file.Open(text.u16string()));
   std::u16string line;
   EXPECT_FALSE(file.ReadLine(line));
+}
+
+TEST(ResourceFileOpen, SchemaReadsTheDefinitionAndKeepsTheContainerAlive) {
+  const FixedScreen screen;
+  std::shared_ptr<CSkinManagerSchema> schema;
+  {
+    auto file = std::make_shared<CSkinManagerResourceFile>();
+    ASSERT_TRUE(file->OpenBytes(DefinitionModule(T(u"[Button]\r\nTextColor = 1 2 3\r\n"))));
+    schema = file->CreateSchema(screen);
+  }
+  ASSERT_NE(nullptr, schema);
+  EXPECT_EQ(kSkinOk, schema->ReadProperties());
+  EXPECT_EQ(2u, schema->LinesRead());
+  EXPECT_EQ(1u, schema->PropertyCount());
+
+  CSkinManagerResourceFile unshared;
+  EXPECT_EQ(nullptr, unshared.CreateSchema(screen));
 }
 
 TEST(ResourceFileOpen, CloseForgetsTextAndResources) {
