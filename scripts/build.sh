@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds the three builds of Velkaris: host (build/host), Windows x86_64
+# (build/win64) and Windows i686 (build/win32). Extra arguments go to every build, e.g.
+# `scripts/build.sh --target Velkaris`.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${VK_JOBS:-$(nproc)}
+
+configure() {  # build-folder [cmake options...]
+  local dir=$1; shift
+  [ -f "$top/build/$dir/CMakeCache.txt" ] || cmake -S "$top" -B "$top/build/$dir" "$@" >/dev/null
+}
+
+configure host -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure win64 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+for dir in host win64 win32; do
+  echo "build: $dir"
+  cmake --build "$top/build/$dir" -j"$jobs" "$@"
+done

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs every test of Velkaris on this machine: set-up, the three builds, the host tests,
+# the Windows tests under Wine and the end-to-end tests on a virtual display. It ends
+# with CTest's summary and fails when any test fails.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+scripts/setup.sh
+scripts/build.sh
+
+source scripts/virtual_display.sh
+
+# One Wine prefix and one long-lived wine server for the whole run: starting a server
+# for each test would cost seconds apiece.
+export WINEPREFIX="$top/build/wineprefix"
+scripts/wine.sh cmd /c exit >/dev/null 2>&1 || true
+/usr/lib/wine/wineserver64 -p 2>/dev/null || true
+stop_wine() { /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
+trap 'stop_wine; kill ${vk_xvfb_pid:-} 2>/dev/null || true' EXIT
+
+# CTest runs the host and the x86_64 tests together from one file, so one summary ends
+# the run. The i686 build is compiled and linked above; this machine cannot run 32-bit
+# programs.
+printf 'subdirs("host")\nsubdirs("win64")\n' > build/CTestTestfile.cmake
+ctest --test-dir build -j2 --output-on-failure --timeout 600
