@@ -12,8 +12,10 @@ configure() {  # build-folder [cmake options...]
 }
 
 configure host -DCMAKE_BUILD_TYPE=RelWithDebInfo
-configure win64 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-configure win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The Windows builds pack the house skin with the host build's vkskin.
+host_vkskin="$top/build/host/tools/vkskin/vkskin"
+configure win64 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_HOST_VKSKIN="$host_vkskin"
+configure win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_HOST_VKSKIN="$host_vkskin"
 
 for dir in host win64 win32; do
   echo "build: $dir"
