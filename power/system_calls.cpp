@@ -1,0 +1,47 @@
+#include "system_calls.h"
+
+namespace {
+
+// Each member forwards to the system call of the same name, unchanged.
+class WindowsSystemCalls final : public SystemCalls {
+ public:
+  BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) override {
+    return ::OpenProcessToken(process, access, token);
+  }
+  BOOL LookupPrivilegeValueW(const wchar_t* systemName, const wchar_t* name, LUID* luid) override {
+    return ::LookupPrivilegeValueW(systemName, name, luid);
+  }
+  BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* newState, DWORD bufferLength,
+                             TOKEN_PRIVILEGES* previousState, DWORD* returnLength) override {
+    return ::AdjustTokenPrivileges(token, disableAll, newState, bufferLength, previousState, returnLength);
+  }
+  BOOL CloseHandle(HANDLE handle) override { return ::CloseHandle(handle); }
+  HMODULE LoadLibraryW(const wchar_t* name) override { return ::LoadLibraryW(name); }
+  FARPROC GetProcAddress(HMODULE module, const char* name) override { return ::GetProcAddress(module, name); }
+  LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    return ::SendMessageW(window, message, wParam, lParam);
+  }
+  BOOL LockWorkStation() override { return ::LockWorkStation(); }
+  int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override {
+    return ::MessageBoxW(owner, text, caption, type);
+  }
+  BOOL SetForegroundWindow(HWND window) override { return ::SetForegroundWindow(window); }
+  ATOM GlobalAddAtomW(const wchar_t* name) override { return ::GlobalAddAtomW(name); }
+  ATOM GlobalDeleteAtom(ATOM atom) override { return ::GlobalDeleteAtom(atom); }
+  BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) override {
+    return ::RegisterHotKey(window, id, modifiers, virtualKey);
+  }
+  BOOL UnregisterHotKey(HWND window, int id) override { return ::UnregisterHotKey(window, id); }
+  BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override { return ::Shell_NotifyIconW(message, data); }
+};
+
+WindowsSystemCalls g_windows;
+SystemCalls* g_installed = nullptr;  // a test's fake, while one is installed
+
+}  // namespace
+
+SystemCalls& GetSystemCalls() { return g_installed ? *g_installed : g_windows; }
+
+ScopedSystemCalls::ScopedSystemCalls(SystemCalls& calls) : m_previous(g_installed) { g_installed = &calls; }
+
+ScopedSystemCalls::~ScopedSystemCalls() { g_installed = m_previous; }

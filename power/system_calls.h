@@ -1,0 +1,58 @@
+// The seam between the program and the system: every system call that the shell's
+// actions make (power, token, hot key, notification area, messages to the main window,
+// workstation lock, the warning prompts) goes through the one object that
+// GetSystemCalls() returns. The program uses the real calls; a test installs a recording
+// fake with ScopedSystemCalls and checks calls, arguments and order without touching
+// the machine.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+class SystemCalls {
+ public:
+  virtual ~SystemCalls() = default;
+
+  // Process token and privileges (advapi32, kernel32).
+  virtual BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) = 0;
+  virtual BOOL LookupPrivilegeValueW(const wchar_t* systemName, const wchar_t* name, LUID* luid) = 0;
+  virtual BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, TOKEN_PRIVILEGES* newState, DWORD bufferLength,
+                                     TOKEN_PRIVILEGES* previousState, DWORD* returnLength) = 0;
+  virtual BOOL CloseHandle(HANDLE handle) = 0;
+
+  // Run-time look-up of library entries. The entry found is called directly, so a fake
+  // hands out an entry of its own.
+  virtual HMODULE LoadLibraryW(const wchar_t* name) = 0;
+  virtual FARPROC GetProcAddress(HMODULE module, const char* name) = 0;
+
+  // Windows and the desktop (user32).
+  virtual LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  virtual BOOL LockWorkStation() = 0;
+  virtual int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) = 0;
+  virtual BOOL SetForegroundWindow(HWND window) = 0;
+
+  // The global hot key and its atom (user32, kernel32).
+  virtual ATOM GlobalAddAtomW(const wchar_t* name) = 0;
+  virtual ATOM GlobalDeleteAtom(ATOM atom) = 0;
+  virtual BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) = 0;
+  virtual BOOL UnregisterHotKey(HWND window, int id) = 0;
+
+  // The notification area (shell32).
+  virtual BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) = 0;
+};
+
+// The calls in force: the installed fake, or the real system.
+SystemCalls& GetSystemCalls();
+
+// Installs `calls` for the lifetime of this object and then puts back what was there.
+class ScopedSystemCalls {
+ public:
+  explicit ScopedSystemCalls(SystemCalls& calls);
+  ~ScopedSystemCalls();
+  ScopedSystemCalls(const ScopedSystemCalls&) = delete;
+  ScopedSystemCalls& operator=(const ScopedSystemCalls&) = delete;
+
+ private:
+  SystemCalls* m_previous;
+};
