@@ -188,7 +188,7 @@ std::string CSkinManagerResourceFile::StatusText() const {
   switch (status_) {
     case SkinOpenStatus::kOk: return "ok";
     case SkinOpenStatus::kEmptyPath: return "no file given";
-    case SkinOpenStatus::kUnreadable: return "cannot read the file";
+    case SkinOpenStatus::kUnreadable: return "cannot read the file (missing, unreadable or over 256 MiB)";
     case SkinOpenStatus::kNotModule: return PeReadErrorText(moduleError_);
     case SkinOpenStatus::kNoThemesIni: return "no TEXTFILE resource THEMES_INI";
     case SkinOpenStatus::kNoFileSection: return "no [File.NAME] section in THEMES_INI";

@@ -1,6 +1,7 @@
 // The skin container: theme selection, the line reader and image name resolution, on
 // modules built in memory by our own writer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -161,7 +162,8 @@ TEST(ResourceFileOpen, ThemeNameSelectsItsDefinitionDirectly) {
 }
 
 TEST(ResourceFileOpen, FailsOnEmptyPathMissingFileAndNonModule) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "vk_resource_file";
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("vk_resource_file_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path text = dir / "not_a_module.style";
   std::ofstream(text, std::ios::binary) << "[File.Normal]\r\n";
@@ -192,6 +194,7 @@ TEST(ResourceFileOpen, FailsOnEmptyPathMissingFileAndNonModule) {
   EXPECT_FALSE(file.Open(text.u16string()));
   std::u16string line;
   EXPECT_FALSE(file.ReadLine(line));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ResourceFileOpen, SchemaReadsTheDefinitionAndKeepsTheContainerAlive) {

@@ -1,6 +1,7 @@
 // The folder packer: text conversion, bitmap conversion, naming, and whole folders packed
 // and read back through the container.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -218,11 +219,13 @@ TEST(SkinPackBitmapFile, BrokenFilesAreRefused) {
 class SkinPackFolder : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("vk_pack_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // One folder per process and test: other builds' test programs may run at the same time.
+    root_ = fs::path(testing::TempDir()) / ("vk_pack_" + std::to_string(getpid()));
+    dir_ = root_ / testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
+  void TearDown() override { fs::remove_all(root_); }
   void Write(const std::string& relative, const std::string& content) {
     const fs::path p = dir_ / relative;
     fs::create_directories(p.parent_path());
@@ -231,6 +234,7 @@ class SkinPackFolder : public testing::Test {
   void WriteBytes(const std::string& relative, const std::vector<uint8_t>& b) {
     Write(relative, std::string(b.begin(), b.end()));
   }
+  fs::path root_;
   fs::path dir_;
 };
 
@@ -244,7 +248,7 @@ TEST_F(SkinPackFolder, PacksAFolderTheContainerReadsBack) {
   Write(".git/config.ini", "hidden");
 
   for (PeMachine machine : {PeMachine::kAmd64, PeMachine::kI386}) {
-    const fs::path out = dir_.parent_path() / "vk_pack_out.style";
+    const fs::path out = root_ / "out.style";
     SkinPackResult result;
     ASSERT_TRUE(PackSkinFolder(dir_, out, machine, result)) << result.error;
     EXPECT_EQ(std::vector<std::string>{"README.txt"}, result.skipped);

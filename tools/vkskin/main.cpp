@@ -1,0 +1,78 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "vkskin.h"
+
+namespace {
+
+// One row per command; a new command is a new file and a new row.
+const VkCommand kCommands[] = {
+    {"info", "info FILE", "summary of a skin file: definition, lines, records, images",
+     "Prints the definition that THEMES_INI selects, the number of definition lines read,\n"
+     "of property records stored and of sections holding them, and every image resource.\n",
+     RunInfo},
+    {"dump", "dump FILE", "every stored property record, sorted by key",
+     "Prints one line per stored record, sorted by key:\n"
+     "  KEY SECTION PROPERTY = VALUE\n"
+     "KEY is the 32-bit property key in hexadecimal; SECTION is CLASS[.PART][(STATE)].\n",
+     RunDump},
+    {"get", "get FILE CLASS PART STATE PROPERTY", "one property lookup with the skin's fall-back",
+     "Looks the property up as the skin engine does: (class, part, state), then\n"
+     "(class, part), then (class), then the Globals class. Names or numbers; 0 or - for\n"
+     "no part or no state. Prints the value as dump does, or \"absent\" with status 1.\n",
+     RunGet},
+    {"pack", "pack [--machine i686|x86_64] SOURCE_DIR OUT.style",
+     "build a skin file from a folder of skin sources",
+     "themes.ini becomes TEXTFILE THEMES_INI; every other *.ini a TEXTFILE, *.png a PNG\n"
+     "resource and *.bmp a BITMAP resource, each named after its path below SOURCE_DIR\n"
+     "(blue/button.png gives BLUE_BUTTON_PNG). Text is stored as UTF-16 with CR LF line\n"
+     "ends. --machine chooses the module's kind: i686 (PE32, the default) or x86_64 (PE32+).\n",
+     RunPack},
+};
+
+void PrintCommandList(std::ostream& s) {
+  s << "usage: vkskin COMMAND [ARGS]   (vkskin COMMAND --help for one command)\n\ncommands:\n";
+  for (const VkCommand& c : kCommands) {
+    s << "  " << c.usage << "\n      " << c.summary << "\n";
+  }
+}
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+}  // namespace
+
+void VkError(VkOutput& io, const std::string& command, const std::string& message) {
+  io.err << "vkskin " << command << ": " << message << "\n";
+}
+
+int VkskinMain(const std::vector<std::string>& args, VkOutput& io) {
+  if (args.empty()) {
+    PrintCommandList(io.err);
+    return kVkExitUsage;
+  }
+  if (IsHelp(args[0])) {
+    PrintCommandList(io.out);
+    return kVkExitOk;
+  }
+  for (const VkCommand& c : kCommands) {
+    if (args[0] != c.name) continue;
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const std::string& arg : rest) {
+      if (IsHelp(arg)) {
+        io.out << "usage: vkskin " << c.usage << "\n\n" << c.help;
+        return kVkExitOk;
+      }
+    }
+    return c.run(rest, io);
+  }
+  io.err << "vkskin: unknown command '" << args[0] << "' (vkskin --help lists them)\n";
+  return kVkExitUsage;
+}
+
+int main(int argc, char** argv) {
+  VkOutput io{std::cout, std::cerr};
+  const int status = VkskinMain(std::vector<std::string>(argv + 1, argv + argc), io);
+  std::cout.flush();
+  return status;
+}

@@ -1,0 +1,19 @@
+#include <filesystem>
+
+#include "resource_file.h"
+#include "schema.h"
+#include "vkskin.h"
+
+bool VkLoadSkin(const std::string& command, const std::string& path, const SkinScreen& screen,
+                VkLoadedSkin& skin, VkOutput& io) {
+  skin.file = std::make_shared<CSkinManagerResourceFile>();
+  // The argument is in the platform's narrow encoding; the path converts from it.
+  if (!skin.file->Open(std::filesystem::path(path).u16string())) {
+    VkError(io, command, path + ": " + skin.file->StatusText());
+    return false;
+  }
+  skin.schema = skin.file->CreateSchema(screen);
+  skin.schema->ReadProperties();
+  skin.file->SetPremultiplyAlpha(skin.schema->PremultiplyAlpha());
+  return true;
+}
