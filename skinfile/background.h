@@ -1,0 +1,102 @@
+// Drawing of a part's background from the skin's properties: the choice of image, the
+// frame a state selects, true-size placement, the glyph over the background, the simple
+// border-and-fill background, and the size of a part derived from its image.
+//
+// Every operation reads its properties through the class accessor of the class being
+// drawn (so lookups fall back and are cached as the accessor does) and takes images from
+// that accessor's image cache. The pixel work is CSkinImage's.
+#pragma once
+
+#include <cstdint>
+
+#include "schema.h"
+#include "skin_types.h"
+#include "surface.h"
+
+// Field for field the platform's SIZE.
+struct SkinSize {
+  int32_t cx = 0;
+  int32_t cy = 0;
+  friend bool operator==(const SkinSize& a, const SkinSize& b) { return a.cx == b.cx && a.cy == b.cy; }
+};
+
+// Size kinds of GetThemePartSize, the platform's THEMESIZE values.
+constexpr int kThemeSizeMin = 0;
+constexpr int kThemeSizeTrue = 1;
+constexpr int kThemeSizeDraw = 2;
+
+// Property numbers the background drawing reads (the vocabulary's numbers).
+namespace skinprop {
+constexpr int kTransparent = 2201;
+constexpr int kBorderOnly = 2203;
+constexpr int kGlyphTransparent = 2206;
+constexpr int kMirrorImage = 2209;
+constexpr int kUniformSizing = 2210;
+constexpr int kImageCount = 2401;
+constexpr int kBorderSize = 2403;
+constexpr int kTrueSizeStretchMark = 2419;
+constexpr int kImageFile = 3001;
+constexpr int kImageFile1 = 3002;  // IMAGEFILE1 .. IMAGEFILE5 are 3002 .. 3006
+constexpr int kImageFile5 = 3006;
+constexpr int kGlyphImageFile = 3008;
+constexpr int kSizingMargins = 3601;
+constexpr int kContentMargins = 3602;
+constexpr int kBorderColor = 3801;
+constexpr int kFillColor = 3802;
+constexpr int kTransparentColor = 3809;
+constexpr int kBgType = 4001;
+constexpr int kSizingType = 4004;
+constexpr int kVAlign = 4007;
+constexpr int kImageLayout = 4011;
+constexpr int kGlyphType = 4012;
+constexpr int kImageSelectType = 4013;
+}  // namespace skinprop
+
+// Enumeration values of those properties (their word's position in the vocabulary).
+constexpr int kBgTypeImageFile = 0;
+constexpr int kBgTypeBorderFill = 1;
+constexpr int kImageLayoutVertical = 0;
+constexpr int kImageLayoutHorizontal = 1;
+constexpr int kVAlignTop = 0;
+constexpr int kVAlignBottom = 2;
+constexpr int kGlyphTypeNone = 0;
+constexpr int kGlyphTypeImage = 1;
+constexpr int kImageSelectNone = 0;
+constexpr int kImageSelectSize = 1;
+
+// The rectangle of the frame that `state` selects in an image of width x height cut into
+// `imageCount` equal frames (below 1 counts as 1), side by side when `horizontal`, else
+// stacked. States 1..imageCount select frames 0..imageCount-1; any other state frame 0.
+// Leftover columns or rows past the last whole frame are never part of a frame.
+SkinRect SkinFrameRect(int32_t width, int32_t height, int32_t imageCount, bool horizontal, int state);
+
+// Draws the background of `part` in `state` of the accessor's class into `rect` of the
+// target: an image (BGTYPE IMAGEFILE, the default), a border and fill (BORDERFILL) or
+// nothing (any other type). False when an image background has no image file named or
+// its image cannot be loaded; true otherwise, also when nothing was drawn. This is the
+// schema's drawing operation; it takes the class accessor of the class being drawn.
+bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
+                         const SkinRect& rect);
+
+// Draws the part's glyph image centred in `rect` deflated by CONTENTMARGINS. False when
+// no glyph image is named or it cannot be loaded.
+bool DrawGlyph(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect);
+
+// Chooses the glyph image by size: the largest of IMAGEFILE5 .. IMAGEFILE2 whose frame
+// fits `content`, else IMAGEFILE1 when it has a value, else IMAGEFILE. Writes the chosen
+// property number. False when a named candidate image cannot be loaded.
+bool SelectImageBySize(CSkinManagerClass& cls, int part, int state, const SkinRect& content,
+                       int32_t imageCount, bool horizontal, int& propertyId);
+
+// Draws BORDERSIZE-wide bands of BORDERCOLOR around `rect` and fills the inside with
+// FILLCOLOR (not with BORDERONLY). An absent colour draws nothing of its kind. Always true.
+bool DrawBorderFill(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect);
+
+// The size of a part from its image, the class accessor's operation: sizeKind
+// kThemeSizeTrue gives the frame's size; kThemeSizeDraw the frame's size for a
+// TRUESIZE part, else the size of `rect` (0 x 0 when null), its width kept to the
+// frame's aspect ratio when UNIFORMSIZING; any other kind leaves `size` as the caller
+// set it. False (size untouched) when the part is not an image background or has no
+// loadable image.
+bool GetThemePartSize(CSkinManagerClass& cls, int part, int state, const SkinRect* rect, int sizeKind,
+                      SkinSize& size);
