@@ -1,0 +1,55 @@
+// Arbitrary UTF-16 text as a skin definition, then lookups through the accessors of
+// every class.
+#include <memory>
+#include <string>
+
+#include "fuzz_input.h"
+#include "schema.h"
+#include "schema_names.h"
+#include "skin_image.h"
+
+namespace {
+
+// Hands the text out in lines ending at CR, as the container does.
+class TextSource : public SkinSource {
+ public:
+  explicit TextSource(std::u16string text) : text_(std::move(text)) {}
+  bool ReadLine(std::u16string& line) override {
+    const size_t end = text_.find(u'\r', pos_);
+    if (end == std::u16string::npos) return false;
+    line.assign(text_, pos_, end - pos_);
+    pos_ = end + 1;
+    if (pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
+    return true;
+  }
+  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
+
+ private:
+  std::u16string text_;
+  size_t pos_ = 0;
+};
+
+const char16_t* const kClasses[] = {u"GLOBALS", u"SYSMETRICS", u"WINDOW", u"BUTTON", u"DOCUMENTATION"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput input(data, size);
+  const int part = input.TakeInt(0, 40), state = input.TakeInt(0, 20), property = input.TakeInt(0, 5010);
+  FixedScreen screen(120, 134);
+  CSkinManagerSchema schema(std::make_shared<TextSource>(input.RestAsUtf16()), screen);
+  schema.ReadProperties();
+  for (const char16_t* name : kClasses) {
+    CSkinManagerClass* cls = schema.GetClass(name);
+    if (cls == nullptr) continue;
+    cls->GetColor(part, state, property, 0);
+    cls->GetInt(part, state, property, 0);
+    cls->GetRect(part, state, property, 0, 0, 0, 0);
+    cls->GetString(part, state, property, u"");
+    cls->GetBool(part, state, property, false);
+    cls->GetColor(part, state, property, 0);  // cached now
+  }
+  SkinLogFont font;
+  schema.GetFontProperty(LookupClassId(u"SYSMETRICS"), 0, 0, property, font);
+  return 0;
+}
