@@ -1,7 +1,36 @@
 #include "velkaris_dlg.h"
 
+#include "about_dlg.h"
+#include "power_actions.h"
 #include "skin_manager.h"
 #include "skin_path.h"
+#include "system_calls.h"
+
+namespace {
+
+// The name of the global atom that identifies the hot key.
+constexpr wchar_t kHotKeyAtomName[] = L"Velkaris_HOTKEY";
+
+// The warnings before the forced actions. The spaces at the ends of the first two lines
+// widen the message box so that those lines are not wrapped.
+constexpr wchar_t kForceShutdownWarning[] =
+    L"本功能会在【瞬间】关闭计算机，不给任何程序提示的机会！                             \n"
+    L"本软件作者对所造成的损失【不负任何责任】！                             \n"
+    L"\n"
+    L"你非常确定要强行关机吗？";
+constexpr wchar_t kForceRestartWarning[] =
+    L"本功能会在【瞬间】关闭计算机并重启，不给任何程序提示的机会！                             \n"
+    L"本软件作者对所造成的损失【不负任何责任】！                             \n"
+    L"\n"
+    L"你非常确定要强行重启吗？";
+constexpr wchar_t kWarningCaption[] = L"警告";
+
+constexpr wchar_t kHotKeyRefused[] = L"注册 Ctrl+Alt+Shift+F10 热键失败\n将无法使用此热键来关闭显示器";
+constexpr wchar_t kHotKeyRefusedCaption[] = L"注意";
+
+constexpr wchar_t kTrayTip[] = L"Velkaris";
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CVelkarisDlg, CDialog)
   ON_WM_SYSCOMMAND()
@@ -45,7 +74,22 @@ BOOL CVelkarisDlg::OnInitDialog() {
 
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
+
+  RegisterGlobalHotKey();
   return TRUE;  // the focus goes to the first tab stop, IDC_MONITOR_OFF
+}
+
+void CVelkarisDlg::RegisterGlobalHotKey() {
+  SystemCalls& sys = GetSystemCalls();
+  m_atomHotKey = sys.GlobalAddAtomW(kHotKeyAtomName);
+  if (m_atomHotKey == 0) return;
+  if (sys.RegisterHotKey(m_hWnd, m_atomHotKey, MOD_ALT | MOD_CONTROL | MOD_SHIFT, VK_F10)) {
+    m_bHotKeyRegistered = true;
+    return;
+  }
+  // Another program, or another copy of this one, holds the combination. The window is
+  // not shown yet, so the box comes before it; the program then runs without the key.
+  sys.MessageBoxW(m_hWnd, kHotKeyRefused, kHotKeyRefusedCaption, MB_OK | MB_ICONWARNING);
 }
 
 void CVelkarisDlg::OnPaint() {
@@ -66,11 +110,83 @@ void CVelkarisDlg::OnPaint() {
 
 HCURSOR CVelkarisDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
-void CVelkarisDlg::OnSysCommand(UINT nID, LPARAM lParam) { CDialog::OnSysCommand(nID, lParam); }
-void CVelkarisDlg::OnMonitorOff() {}
-void CVelkarisDlg::OnMonitorOffLock() {}
-void CVelkarisDlg::OnForceShutdown() {}
-void CVelkarisDlg::OnForceRestart() {}
-LRESULT CVelkarisDlg::OnTrayNotify(WPARAM, LPARAM) { return 1; }
-LRESULT CVelkarisDlg::OnHotKey(WPARAM, LPARAM) { return 0; }
-void CVelkarisDlg::OnClose() { CDialog::OnClose(); }
+void CVelkarisDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  // The system keeps the low four bits of a system-menu command for itself.
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    CAboutDlg about;
+    about.DoModal();
+    return;
+  }
+  if (nID == SC_MINIMIZE) {
+    IdentifyTrayIcon();
+    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
+    m_nid.hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    ::lstrcpynW(m_nid.szTip, kTrayTip, int(sizeof m_nid.szTip / sizeof m_nid.szTip[0]));
+    ShowWindow(SW_HIDE);
+    GetSystemCalls().Shell_NotifyIconW(NIM_ADD, &m_nid);
+    // A tool window has no taskbar button: while hidden, only the icon stands for it.
+    ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
+  } else if (nID == SC_CLOSE) {
+    // There may be no icon; the attempt costs nothing.
+    IdentifyTrayIcon();
+    GetSystemCalls().Shell_NotifyIconW(NIM_DELETE, &m_nid);
+  }
+  CDialog::OnSysCommand(nID, lParam);
+}
+
+void CVelkarisDlg::IdentifyTrayIcon() {
+  m_nid.cbSize = NOTIFYICONDATAW_V3_SIZE;
+  m_nid.hWnd = m_hWnd;
+  m_nid.uID = IDR_MAINFRAME;
+}
+
+// The icon reports mouse input in the classic form: the icon's id in wParam, the mouse
+// message in lParam.
+LRESULT CVelkarisDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
+  if (lParam == WM_LBUTTONDOWN) {
+    IdentifyTrayIcon();
+    GetSystemCalls().Shell_NotifyIconW(NIM_DELETE, &m_nid);
+    ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+    ShowWindow(SW_SHOWNORMAL);  // also restores it from the minimised state
+    GetSystemCalls().SetForegroundWindow(m_hWnd);
+  }
+  return 1;
+}
+
+void CVelkarisDlg::OnMonitorOff() {
+  CWnd* mainWnd = AfxGetMainWnd();
+  TurnDisplayOff(mainWnd ? mainWnd->GetSafeHwnd() : nullptr);
+}
+
+void CVelkarisDlg::OnMonitorOffLock() {
+  CWnd* mainWnd = AfxGetMainWnd();
+  TurnDisplayOffAndLock(mainWnd ? mainWnd->GetSafeHwnd() : nullptr);
+}
+
+void CVelkarisDlg::OnForceShutdown() { ConfirmAndForceShutdown(kForceShutdownWarning, kShutdownNoReboot); }
+
+void CVelkarisDlg::OnForceRestart() { ConfirmAndForceShutdown(kForceRestartWarning, kShutdownReboot); }
+
+void CVelkarisDlg::ConfirmAndForceShutdown(const wchar_t* warning, int action) {
+  // Only an explicit Yes goes on; a box that could not be shown answers 0.
+  if (GetSystemCalls().MessageBoxW(m_hWnd, warning, kWarningCaption, MB_YESNO | MB_ICONWARNING) == IDYES)
+    ForceShutdown(action);
+}
+
+LRESULT CVelkarisDlg::OnHotKey(WPARAM wParam, LPARAM) {
+  if (wParam != WPARAM(m_atomHotKey)) return 0;
+  OnMonitorOff();
+  return 1;
+}
+
+void CVelkarisDlg::OnClose() {
+  // The atom goes only with a registered key: after a refused registration the
+  // program's reference to it stays, as it is not ours alone to drop.
+  if (m_bHotKeyRegistered) {
+    GetSystemCalls().UnregisterHotKey(m_hWnd, m_atomHotKey);
+    GetSystemCalls().GlobalDeleteAtom(m_atomHotKey);
+    m_bHotKeyRegistered = false;
+  }
+  CDialog::OnClose();
+}

@@ -33,6 +33,14 @@ class CVelkarisDlg : public CDialog {
   LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
   void OnClose();
 
+  // The last step of initialisation: registers Ctrl+Alt+Shift+F10 under the global atom,
+  // or tells the user once that it cannot be had.
+  void RegisterGlobalHotKey();
+  // Asks with the warning prompt and, on Yes only, shuts down or restarts at once.
+  void ConfirmAndForceShutdown(const wchar_t* warning, int action);
+  // The fields that name the notification icon: record size, window and icon id.
+  void IdentifyTrayIcon();
+
   HICON m_hIcon;
   NOTIFYICONDATAW m_nid;
   bool m_bHotKeyRegistered;
