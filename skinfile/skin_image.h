@@ -8,6 +8,18 @@
 #include "skin_bitmap.h"
 #include "skin_resources.h"
 #include "skin_types.h"
+#include "surface.h"
+
+// A single-colour region of an image, found by the analysis before its first draw.
+struct SOLIDRECT {
+  SkinRect rc;   // image pixels, top row 0, right and bottom exclusive
+  uint32_t clr;  // red bits 0-7, green 8-15, blue 16-23; an alpha image's alpha in 24-31
+};
+
+// The sizing types of the skin's SIZINGTYPE property.
+constexpr int kSizingTrueSize = 0;
+constexpr int kSizingStretch = 1;
+constexpr int kSizingTile = 2;
 
 class CSkinImage {
  public:
@@ -36,11 +48,52 @@ class CSkinImage {
   const SkinBitmap& Bitmap() const { return bitmap_; }
   const uint32_t* Pixels() const { return bitmap_.pixels.data(); }
 
+  // --- Drawing (image_draw.cpp) ---
+  // Margins are four widths in image pixels held in a rectangle's fields: left, top,
+  // right, bottom. Rectangles of the image are in its unmirrored pixel coordinates.
+
+  // Whether the image appears mirrored on right-to-left surfaces (MIRRORIMAGE; the
+  // background drawing sets it before each draw). TRUE at creation.
+  void SetMirror(bool mirror) { mirror_ = mirror; }
+  bool GetMirror() const { return mirror_; }
+  bool IsDrawn() const { return drawn_; }
+  bool IsMirrored() const { return mirrored_; }
+  bool IsAnalysed() const { return analysed_; }
+  const std::vector<SOLIDRECT>& SolidRects() const { return solidRects_; }
+
+  // The one-time single-colour analysis of vertically stacked frames, run before the
+  // first draw only: for each frame, the middles of its left, top and bottom edges and
+  // its centre are recorded when they hold one colour.
+  void CreateSolidRectArray(int32_t imageCount, bool horizontal, const SkinRect& sizingMargins);
+  // The first recorded region that contains srcRect entirely, or null.
+  const SOLIDRECT* FindSolidRect(const SkinRect& srcRect) const;
+
+  // Draws srcRect of the image into destRect: nine pieces by the sizing margins,
+  // stretched or tiled (sizingType), the centre left out when borderOnly, pixels of
+  // transparentColor left out on an opaque image (kNoColor: none).
+  void DrawImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
+                 const SkinRect& sizingMargins, SkinColor transparentColor, int sizingType, bool borderOnly);
+  // The nine-piece drawing without transparent colour.
+  void DrawSizedImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
+                      const SkinRect& sizingMargins, int sizingType, bool borderOnly);
+  // One piece, stretched (tileFlags 0) or tiled (SkinSurface::TileFlags).
+  void DrawImageTile(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
+                     const SkinRect& srcRect, unsigned tileFlags);
+  // One copy: blended for an alpha image, copied (stretched when the sizes differ) for
+  // an opaque one.
+  void DrawImagePart(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
+                     const SkinRect& srcRect);
+  // Reverses the pixel columns of an alpha image and toggles the mirrored flag.
+  void MirrorBitmap();
+
  private:
+  void CheckSolidRect(const SkinRect& rect);
+
   bool mirror_ = true;
   SkinBitmap bitmap_;
   bool alpha_ = false;
   bool drawn_ = false;
   bool mirrored_ = false;
   bool analysed_ = false;
+  std::vector<SOLIDRECT> solidRects_;
 };

@@ -251,6 +251,9 @@ void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, cons
           int64_t(sourceRect.right) - sourceRect.left, source.width, (tileFlags & kTileHorizontally) != 0,
           rtl && source.layout == SkinLayout::kRightToLeft);
   if (rtl) std::reverse(columnMap_.begin(), columnMap_.end());
+  if (source.mirroredColumns)
+    for (int32_t& c : columnMap_)
+      if (c >= 0) c = source.width - 1 - c;
   rowMap_.resize(size_t(rows));
   MapAxis(rowMap_.data(), int64_t(y0) - dest.top, rows, int64_t(dest.bottom) - dest.top, sourceRect.top,
           int64_t(sourceRect.bottom) - sourceRect.top, source.height, (tileFlags & kTileVertically) != 0, false);

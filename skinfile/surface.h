@@ -27,6 +27,9 @@ struct SkinPixmap {
   int32_t height = 0;
   ptrdiff_t stride = 0;  // in pixels, from one row to the next below it
   SkinLayout layout = SkinLayout::kLeftToRight;
+  // The pixels are stored with their columns reversed (an image mirrored in memory):
+  // the view turns them back, reading column c from width - 1 - c.
+  bool mirroredColumns = false;
 
   const uint32_t* Row(int32_t y) const { return pixels + y * stride; }
 };
@@ -74,7 +77,7 @@ class SkinSurface {
   // The pixel at device position (x, y), x from the left whatever the layout.
   uint32_t Pixel(int32_t x, int32_t y) const { return Row(y)[x]; }
   // The pixels as a copy source, with this surface's layout.
-  SkinPixmap Pixmap() const { return {top_, width_, height_, stride_, layout_}; }
+  SkinPixmap Pixmap() const { return {top_, width_, height_, stride_, layout_, false}; }
 
   // Clipping: a rectangle in logical coordinates at the time of the call, kept within
   // the surface. Nothing outside it is ever written.

@@ -1,0 +1,257 @@
+// Drawing of skin images: the single-colour analysis and the nine-piece primitives.
+#include <algorithm>
+
+#include "skin_image.h"
+
+namespace {
+
+// The platform's MulDiv: a * b / c in 64 bits, rounded to nearest with halves away from
+// zero; -1 when c is 0 or the result does not fit.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  int64_t n = int64_t(a) * b;
+  int64_t d = c;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  const int64_t q = n >= 0 ? (n + d / 2) / d : (n - d / 2) / d;
+  if (q > INT32_MAX || q < -INT32_MAX) return -1;
+  return int32_t(q);
+}
+
+// A pixel (0xAARRGGBB) as a solid region's colour: a COLORREF, with alpha on top only
+// for an alpha image.
+uint32_t RegionColor(uint32_t pixel, bool alpha) {
+  const uint32_t rgb = ((pixel >> 16) & 0xFFu) | (pixel & 0xFF00u) | ((pixel & 0xFFu) << 16);
+  return alpha ? rgb | (pixel & 0xFF000000u) : rgb;
+}
+
+bool Contains(const SkinRect& outer, const SkinRect& inner) {
+  return !inner.IsEmpty() && outer.left <= inner.left && inner.right <= outer.right && outer.top <= inner.top &&
+         inner.bottom <= outer.bottom;
+}
+
+SkinRect Intersect(const SkinRect& a, const SkinRect& b) {
+  SkinRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+             std::min(a.bottom, b.bottom)};
+  return r.IsEmpty() ? SkinRect{} : r;
+}
+
+// Rectangles and margins come from the skin file. Within +-2^28 every sum below (at
+// most three terms) stays far from overflow; anything larger is not drawn.
+bool Drawable(const SkinRect& r) {
+  constexpr int32_t kLimit = 1 << 28;
+  auto ok = [](int32_t v) { return v >= -kLimit && v <= kLimit; };
+  return ok(r.left) && ok(r.top) && ok(r.right) && ok(r.bottom);
+}
+
+SkinRect Offset(const SkinRect& r, int32_t dx, int32_t dy) {
+  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+}  // namespace
+
+void CSkinImage::CreateSolidRectArray(int32_t imageCount, bool horizontal, const SkinRect& sizingMargins) {
+  if (!HasBitmap() || imageCount < 1 || analysed_ || drawn_) return;
+  if (imageCount == 1) horizontal = false;
+  analysed_ = true;
+  solidRects_.clear();
+  // Frames side by side are not analysed.
+  if (horizontal) return;
+  // The image has never been drawn, so it is not mirrored: its pixels are as loaded.
+  const int32_t ml = sizingMargins.left, mt = sizingMargins.top, mr = sizingMargins.right,
+                mb = sizingMargins.bottom;
+  if (ml == 0 && mt == 0 && mr == 0 && mb == 0) return;
+  const int32_t width = bitmap_.width, frameHeight = bitmap_.height / imageCount;
+  for (int32_t k = 0; k < imageCount; ++k) {
+    const int32_t t = k * frameHeight, b = (k + 1) * frameHeight;
+    CheckSolidRect({0, t + mt, ml, b - mb});          // middle of the left edge
+    CheckSolidRect({ml, t, width - mr, t + mt});      // middle of the top edge
+    CheckSolidRect({ml, b - mb, width - mr, b});      // middle of the bottom edge
+    CheckSolidRect({ml, t + mt, width - mr, b - mb});  // centre
+    // The middle of the right edge is not examined.
+  }
+}
+
+void CSkinImage::CheckSolidRect(const SkinRect& r) {
+  // Right and bottom must stay strictly inside the image: a rectangle that reaches its
+  // right or bottom edge is not examined.
+  if (!(0 <= r.left && r.left < r.right && r.right < bitmap_.width)) return;
+  if (!(0 <= r.top && r.top < r.bottom && r.bottom < bitmap_.height)) return;
+  const uint32_t first = bitmap_.Row(r.top)[r.left];
+  for (int32_t x = r.left; x < r.right; ++x)
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      if (bitmap_.Row(y)[x] != first) return;
+  solidRects_.push_back({r, RegionColor(first, alpha_)});
+}
+
+const SOLIDRECT* CSkinImage::FindSolidRect(const SkinRect& srcRect) const {
+  for (const SOLIDRECT& region : solidRects_)
+    if (Contains(region.rc, srcRect)) return &region;
+  return nullptr;
+}
+
+void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
+                           const SkinRect& sizingMargins, SkinColor transparentColor, int sizingType,
+                           bool borderOnly) {
+  if (int64_t(srcRect.bottom) - srcRect.top < int64_t(sizingMargins.top) + sizingMargins.bottom) return;
+  if (const SOLIDRECT* solid = FindSolidRect(srcRect)) {
+    const SkinColor color = solid->clr & 0x00FFFFFFu;
+    if (!alpha_) {
+      if (color != transparentColor) target.FillSolidRect(destRect, color);
+      return;
+    }
+    const uint32_t alpha = solid->clr >> 24;
+    if (solid->clr == 0) return;
+    if (alpha == 255) {
+      target.FillSolidRect(destRect, color);
+      return;
+    }
+  }
+  if (transparentColor == kNoColor || alpha_) {
+    DrawSizedImage(target, destRect, srcRect, sizingMargins, sizingType, borderOnly);
+    return;
+  }
+
+  // An opaque image with a transparent colour: draw it onto that colour in a scratch
+  // surface of the target's layout, then copy all but that colour. The scratch covers
+  // only the visible part of destRect, so a huge destination costs no memory; the
+  // sampling depends only on the rectangles, so the pixels are those of a full-size one.
+  drawn_ = true;
+  if (!Drawable(destRect)) return;
+  const SkinRect visible = Intersect(destRect, target.ClipRect());
+  if (visible.IsEmpty()) return;
+  SkinSurface scratch(visible.Width(), visible.Height());
+  scratch.SetLayout(target.GetLayout());
+  scratch.FillSolidRect({0, 0, visible.Width(), visible.Height()}, transparentColor);
+  DrawSizedImage(scratch, Offset(destRect, -visible.left, -visible.top), srcRect, sizingMargins, sizingType,
+                 borderOnly);
+  target.TransparentBlt(visible, scratch.Pixmap(), {0, 0, visible.Width(), visible.Height()}, transparentColor);
+}
+
+void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
+                                const SkinRect& sizingMargins, int sizingType, bool borderOnly) {
+  const int32_t ml = sizingMargins.left, mt = sizingMargins.top, mr = sizingMargins.right,
+                mb = sizingMargins.bottom;
+  if (!HasBitmap() || int64_t(srcRect.bottom) - srcRect.top < int64_t(mt) + mb) return;
+  drawn_ = true;
+  if (!Drawable(destRect) || !Drawable(srcRect) || !Drawable(sizingMargins)) return;
+  target.SetStretchBltMode(kStretchColorOnColor);
+  unsigned tileFlags = sizingType == kSizingTile ? 3u : 0u;
+  if (destRect.IsEmpty()) return;
+
+  // Mirroring. On a right-to-left target the image shows mirrored when its mirror flag
+  // is set; an alpha image gets there by mirroring its pixels, once per change of
+  // direction, and then shows mirrored exactly while they are.
+  const bool rtl = target.GetLayout() == SkinLayout::kRightToLeft;
+  if (alpha_ && mirror_ && rtl != mirrored_) MirrorBitmap();
+  SkinPixmap source{bitmap_.pixels.data(), bitmap_.width, bitmap_.height, bitmap_.width,
+                    SkinLayout::kLeftToRight, false};
+  const bool showMirrored = alpha_ ? mirrored_ : mirror_;
+  // Mirrored: every piece is copied from left-to-right pixels onto the right-to-left
+  // target, which mirrors the whole drawing (mirrored pixels are read turned back).
+  // Not mirrored: the drawing is made left to right into the device columns that the
+  // logical rectangle covers, so the image looks exactly as on a left-to-right target.
+  // On a left-to-right target a mirrored alpha image is drawn as its pixels stand.
+  if (rtl && showMirrored) source.mirroredColumns = mirrored_;
+  struct LayoutRestore {
+    SkinSurface& target;
+    SkinLayout layout;
+    ~LayoutRestore() { target.SetLayout(layout); }
+  } restore{target, target.GetLayout()};
+  SkinRect d = destRect;
+  if (rtl && !showMirrored) {
+    target.SetLayout(SkinLayout::kLeftToRight);
+    d = {target.Width() - destRect.right, destRect.top, target.Width() - destRect.left, destRect.bottom};
+  }
+
+  if (ml == 0 && mt == 0 && mr == 0 && mb == 0) {
+    DrawImageTile(target, d, source, srcRect, tileFlags);
+    return;
+  }
+
+  const SkinRect& s = srcRect;
+  const int32_t destWidth = d.Width(), destHeight = d.Height();
+  int32_t dml = ml, dmt = mt, dmr = mr, dmb = mb;
+  // A destination no taller than the margins (or a source that is all margin) shares
+  // its height between the two bands in proportion, and does not tile vertically.
+  if (destHeight <= mt + mb || s.Height() == mt + mb) {
+    dmt = MulDiv(destHeight, mt, mt + mb);
+    dmb = destHeight - dmt;
+    // The bottom band keeps the parity of its margin, overlapping the top band by one
+    // row when it has to grow.
+    if (dmb > 0 && (dmb & 1) != (mb & 1)) dmb += 1;
+    tileFlags &= ~1u;
+  }
+  if (destWidth <= ml + mr || s.Width() == ml + mr) {
+    dml = MulDiv(destWidth, ml, ml + mr);
+    dmr = destWidth - dml;
+    tileFlags &= ~2u;
+  }
+
+  // Top row, middle row, bottom row; corners once at their size, edges and centre by
+  // the tile flags.
+  DrawImagePart(target, {d.left, d.top, d.left + dml, d.top + dmt}, source, {s.left, s.top, s.left + ml, s.top + mt});
+  DrawImageTile(target, {d.left + dml, d.top, d.right - dmr, d.top + dmt}, source,
+                {s.left + ml, s.top, s.right - mr, s.top + mt}, tileFlags);
+  DrawImagePart(target, {d.right - dmr, d.top, d.right, d.top + dmt}, source,
+                {s.right - mr, s.top, s.right, s.top + mt});
+  DrawImageTile(target, {d.left, d.top + dmt, d.left + dml, d.bottom - dmb}, source,
+                {s.left, s.top + mt, s.left + ml, s.bottom - mb}, tileFlags);
+  if (!borderOnly)
+    DrawImageTile(target, {d.left + dml, d.top + dmt, d.right - dmr, d.bottom - dmb}, source,
+                  {s.left + ml, s.top + mt, s.right - mr, s.bottom - mb}, tileFlags);
+  DrawImageTile(target, {d.right - dmr, d.top + dmt, d.right, d.bottom - dmb}, source,
+                {s.right - mr, s.top + mt, s.right, s.bottom - mb}, tileFlags);
+  DrawImagePart(target, {d.left, d.bottom - dmb, d.left + dml, d.bottom}, source,
+                {s.left, s.bottom - mb, s.left + ml, s.bottom});
+  DrawImageTile(target, {d.left + dml, d.bottom - dmb, d.right - dmr, d.bottom}, source,
+                {s.left + ml, s.bottom - mb, s.right - mr, s.bottom}, tileFlags);
+  DrawImagePart(target, {d.right - dmr, d.bottom - dmb, d.right, d.bottom}, source,
+                {s.right - mr, s.bottom - mb, s.right, s.bottom});
+}
+
+void CSkinImage::DrawImageTile(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
+                               const SkinRect& srcRect, unsigned tileFlags) {
+  if (destRect.IsEmpty() || srcRect.IsEmpty()) return;
+  // A piece inside a single-colour region is a fill.
+  if (const SOLIDRECT* solid = FindSolidRect(srcRect)) {
+    const SkinColor color = solid->clr & 0x00FFFFFFu;
+    if (!alpha_) {
+      target.FillSolidRect(destRect, color);
+      return;
+    }
+    if (solid->clr == 0) return;
+    if (solid->clr >> 24 == 255) {
+      target.FillSolidRect(destRect, color);
+      return;
+    }
+  }
+  const int32_t sw = srcRect.Width(), sh = srcRect.Height();
+  const bool singleColumn = sw == 1 && (sh == 1 || sh == destRect.Height());
+  const bool singleRow = sh == 1 && (sw == 1 || sw == destRect.Width());
+  if (tileFlags == 0 || singleColumn || singleRow) {
+    DrawImagePart(target, destRect, source, srcRect);
+    return;
+  }
+  // Every tile as its own DrawImagePart would draw it, in one pass over the pixels.
+  target.TileBlt(destRect, source, srcRect, tileFlags, alpha_);
+}
+
+void CSkinImage::DrawImagePart(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
+                               const SkinRect& srcRect) {
+  if (destRect.IsEmpty() || srcRect.IsEmpty()) return;
+  if (alpha_)
+    target.AlphaBlend(destRect, source, srcRect);
+  else if (destRect.Width() == srcRect.Width() && destRect.Height() == srcRect.Height())
+    target.BitBlt(destRect, source, {srcRect.left, srcRect.top});
+  else
+    target.StretchBlt(destRect, source, srcRect);
+}
+
+void CSkinImage::MirrorBitmap() {
+  if (!alpha_ || !HasBitmap()) return;
+  for (int32_t y = 0; y < bitmap_.height; ++y) std::reverse(bitmap_.Row(y), bitmap_.Row(y) + bitmap_.width);
+  mirrored_ = !mirrored_;
+}
