@@ -87,6 +87,7 @@ TEST_P(PackLoaderWriter, LoaderFindsEveryResourceWeWrite) {
       {PeResourceKey::Id(2), PeResourceKey::Name(u"BLUE_BACK_BMP"), 0, {40, 0, 0, 0, 1}},
       {PeResourceKey::Id(2), PeResourceKey::Name(u"ABC"), 0, {7}},
       {PeResourceKey::Id(2), PeResourceKey::Id(5), 0, {5, 5}},
+      {PeResourceKey::Name(u"PNG"), PeResourceKey::Name(u"\u00E4_\u00E9_\u0436_PNG"), 0, {9}},
   };
   // Enough names that the loader's binary search must rely on the order we store.
   for (int i = 0; i < 40; ++i) {
@@ -104,6 +105,12 @@ TEST_P(PackLoaderWriter, LoaderFindsEveryResourceWeWrite) {
     out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
   }
   ExpectLoaderFindsEveryResource(path, resources.size());
+  // Letters beyond ASCII fold as the loader folds them: stored upper case, found from lower.
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(nullptr, module);
+  EXPECT_NE(nullptr, FindResourceW(module, L"\u00E4_\u00E9_\u0436_png", L"png"));
+  EXPECT_NE(nullptr, FindResourceW(module, L"\u00C4_\u00C9_\u0416_PNG", L"PNG"));
+  FreeLibrary(module);
   DeleteFileW(path.c_str());
 }
 
