@@ -1,0 +1,227 @@
+// Part backgrounds: which image, which frame, where it goes, and the glyph over it.
+#include "background.h"
+
+#include <algorithm>
+#include <string>
+
+#include "property_value.h"
+#include "skin_image.h"
+
+namespace {
+
+using namespace skinprop;
+
+// The WINDOW class's frame parts FRAMELEFT .. SMALLFRAMEBOTTOM: their images are the
+// window's border, whose centre is the client area the window paints itself; a skin's
+// BORDERONLY is ignored for them so that the frame is always drawn whole.
+constexpr int kWindowFirstFramePart = 7;
+constexpr int kWindowLastFramePart = 12;
+
+constexpr SkinColor kDefaultTransparentColor = SkinRgb(255, 0, 255);
+
+// Sums of rectangle coordinates in 64 bits, so that a huge rectangle cannot overflow;
+// the result is kept within what the surface draws at all.
+int32_t Clamp32(int64_t v) {
+  constexpr int64_t kLimit = int64_t(1) << 30;
+  return int32_t(std::clamp(v, -kLimit, kLimit));
+}
+
+// (a + b) / 2 with truncation towards zero, as the drawing's centring rule asks.
+int32_t HalfSum(int64_t a, int64_t b) { return Clamp32((a + b) / 2); }
+
+struct Frames {
+  int32_t count;
+  bool horizontal;
+};
+
+Frames ReadFrames(CSkinManagerClass& cls, int part, int state) {
+  const int32_t count = cls.GetInt(part, state, kImageCount, 1);
+  const bool horizontal =
+      cls.GetEnum(part, state, kImageLayout, kImageLayoutHorizontal) == kImageLayoutHorizontal;
+  return {count < 1 ? 1 : count, horizontal};
+}
+
+// The background's image name: IMAGEFILE unless a selection type asks for IMAGEFILE1
+// (and no glyph type keeps the background on IMAGEFILE); an empty IMAGEFILE1 falls back.
+std::u16string BackgroundImageName(CSkinManagerClass& cls, int part, int state) {
+  const int32_t select = cls.GetEnum(part, state, kImageSelectType, kImageSelectNone);
+  const int32_t glyph = cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone);
+  if (select != kImageSelectNone && glyph == kGlyphTypeNone) {
+    std::u16string first = cls.GetString(part, state, kImageFile1);
+    if (!first.empty()) return first;
+  }
+  return cls.GetString(part, state, kImageFile);
+}
+
+}  // namespace
+
+SkinRect SkinFrameRect(int32_t width, int32_t height, int32_t imageCount, bool horizontal, int state) {
+  const int32_t n = imageCount < 1 ? 1 : imageCount;
+  const int32_t frame = (state >= 1 && state <= n) ? state - 1 : 0;
+  if (horizontal) {
+    const int32_t w = width / n;
+    return {frame * w, 0, frame * w + w, height};
+  }
+  const int32_t h = height / n;
+  return {0, frame * h, width, frame * h + h};
+}
+
+bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
+                         const SkinRect& rect) {
+  const int32_t bgType = cls.GetEnum(part, state, kBgType, kBgTypeImageFile);
+  if (bgType == kBgTypeBorderFill) return DrawBorderFill(target, cls, part, state, rect);
+  if (bgType != kBgTypeImageFile) return true;
+
+  const std::u16string name = BackgroundImageName(cls, part, state);
+  if (name.empty()) return false;
+  SkinRect margins = cls.GetRect(part, state, kSizingMargins, 0, 0, 0, 0);
+  CSkinImage* image = cls.GetImage(name);
+  if (!image) return false;
+
+  const Frames frames = ReadFrames(cls, part, state);
+  const SkinRect source = SkinFrameRect(image->Width(), image->Height(), frames.count, frames.horizontal, state);
+  const bool transparent = !image->IsAlphaImage() && cls.GetBool(part, state, kTransparent, false);
+
+  SkinRect dest = rect;
+  const int32_t sizingType = cls.GetEnum(part, state, kSizingType, kSizingStretch);
+  if (sizingType == kSizingTrueSize) {
+    // Never enlarged; centred, or at the bottom with VALIGN BOTTOM. A larger image
+    // overflows to the right and at the bottom (at the top with BOTTOM), unless the
+    // stretch mark lets it shrink to the rectangle.
+    int32_t w = source.Width();
+    int32_t h = source.Height();
+    if (cls.GetInt(part, state, kTrueSizeStretchMark, 0) > 0) {
+      w = std::min(w, rect.Width());
+      h = std::min(h, rect.Height());
+    }
+    int32_t top = std::max(HalfSum(rect.bottom, int64_t(rect.top) - h), rect.top);
+    const int32_t left = std::max(HalfSum(rect.right, int64_t(rect.left) - w), rect.left);
+    if (cls.GetEnum(part, state, kVAlign, kVAlignTop) == kVAlignBottom) top = Clamp32(int64_t(rect.bottom) - h);
+    dest = {left, top, Clamp32(int64_t(left) + w), Clamp32(int64_t(top) + h)};
+    margins = {};
+  }
+
+  const SkinColor transparentColor =
+      transparent ? cls.GetColor(part, state, kTransparentColor, kDefaultTransparentColor) : kNoColor;
+
+  bool borderOnly = cls.GetBool(part, state, kBorderOnly, false);
+  if (cls.ClassId() == cls.Schema().WindowClassId() && part >= kWindowFirstFramePart &&
+      part <= kWindowLastFramePart)
+    borderOnly = false;
+
+  image->SetMirror(cls.GetBool(part, state, kMirrorImage, true));
+  image->CreateSolidRectArray(frames.count, frames.horizontal, margins);
+  // More frames than pixels leaves an empty frame: nothing to draw, and not a failure.
+  if (!source.IsEmpty())
+    image->DrawImage(target, dest, source, margins, transparentColor, sizingType, borderOnly);
+
+  // The glyph is placed in the requested rectangle, not in the true-size destination.
+  if (cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone) == kGlyphTypeImage)
+    DrawGlyph(target, cls, part, state, rect);
+  return true;
+}
+
+bool DrawGlyph(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect) {
+  const Frames frames = ReadFrames(cls, part, state);
+  const SkinRect m = cls.GetRect(part, state, kContentMargins, 0, 0, 0, 0);
+  const SkinRect content{Clamp32(int64_t(rect.left) + m.left), Clamp32(int64_t(rect.top) + m.top),
+                         Clamp32(int64_t(rect.right) - m.right), Clamp32(int64_t(rect.bottom) - m.bottom)};
+
+  int fileProperty = kGlyphImageFile;
+  if (cls.GetEnum(part, state, kImageSelectType, kImageSelectNone) == kImageSelectSize &&
+      !SelectImageBySize(cls, part, state, content, frames.count, frames.horizontal, fileProperty))
+    return false;
+  const std::u16string name = cls.GetString(part, state, fileProperty);
+  if (name.empty()) return false;
+  CSkinImage* image = cls.GetImage(name);
+  if (!image) return false;
+
+  const SkinRect source = SkinFrameRect(image->Width(), image->Height(), frames.count, frames.horizontal, state);
+  const bool transparent = !image->IsAlphaImage() && cls.GetBool(part, state, kGlyphTransparent, false);
+  // GLYPHTRANSPARENTCOLOR plays no part: background and glyph share TRANSPARENTCOLOR.
+  const SkinColor transparentColor =
+      transparent ? cls.GetColor(part, state, kTransparentColor, kDefaultTransparentColor) : kNoColor;
+
+  // Centred; a glyph wider than the content starts left of it, one taller starts at
+  // its top and runs below.
+  const int32_t fw = source.Width();
+  const int32_t fh = source.Height();
+  const int32_t left = HalfSum(content.right, int64_t(content.left) - fw);
+  const int32_t top = std::max(HalfSum(content.bottom, int64_t(content.top) - fh), content.top);
+  const SkinRect dest{left, top, Clamp32(int64_t(left) + fw), Clamp32(int64_t(top) + fh)};
+  if (!source.IsEmpty())
+    image->DrawImage(target, dest, source, SkinRect{}, transparentColor, kSizingTrueSize, false);
+  return true;
+}
+
+bool SelectImageBySize(CSkinManagerClass& cls, int part, int state, const SkinRect& content,
+                       int32_t imageCount, bool horizontal, int& propertyId) {
+  const int32_t n = imageCount < 1 ? 1 : imageCount;
+  for (int property = kImageFile5; property >= kImageFile1; --property) {
+    const std::u16string name = cls.GetString(part, state, property);
+    if (name.empty()) continue;
+    const CSkinImage* image = cls.GetImage(name);
+    if (!image || (image->Width() == 0 && image->Height() == 0)) return false;
+    if (property == kImageFile1) {
+      propertyId = property;
+      return true;
+    }
+    const int32_t frameWidth = horizontal ? image->Width() / n : image->Width();
+    const int32_t frameHeight = horizontal ? image->Height() : image->Height() / n;
+    if (frameHeight <= content.Height() && frameWidth <= content.Width()) {
+      propertyId = property;
+      return true;
+    }
+  }
+  propertyId = kImageFile;
+  return true;
+}
+
+bool DrawBorderFill(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect) {
+  const int32_t s = cls.GetInt(part, state, kBorderSize, 1);
+  const SkinColor border = cls.GetColor(part, state, kBorderColor, kNoColor);
+  const SkinColor fill = cls.GetColor(part, state, kFillColor, kNoColor);
+  const bool borderOnly = cls.GetBool(part, state, kBorderOnly, false);
+
+  SkinRect inside = rect;
+  if (s > 0 && border != kNoColor) {
+    const int32_t innerTop = Clamp32(int64_t(rect.top) + s);
+    const int32_t innerBottom = Clamp32(int64_t(rect.bottom) - s);
+    const int32_t innerLeft = Clamp32(int64_t(rect.left) + s);
+    const int32_t innerRight = Clamp32(int64_t(rect.right) - s);
+    target.FillSolidRect({rect.left, rect.top, rect.right, innerTop}, border);
+    target.FillSolidRect({rect.left, innerBottom, rect.right, rect.bottom}, border);
+    target.FillSolidRect({rect.left, innerTop, innerLeft, innerBottom}, border);
+    target.FillSolidRect({innerRight, innerTop, rect.right, innerBottom}, border);
+    inside = {innerLeft, innerTop, innerRight, innerBottom};
+  }
+  if (fill != kNoColor && !borderOnly) target.FillSolidRect(inside, fill);
+  return true;
+}
+
+bool GetThemePartSize(CSkinManagerClass& cls, int part, int state, const SkinRect* rect, int sizeKind,
+                      SkinSize& size) {
+  if (cls.GetEnum(part, state, kBgType, kBgTypeImageFile) != kBgTypeImageFile) return false;
+  const std::u16string name = BackgroundImageName(cls, part, state);
+  if (name.empty()) return false;
+  const CSkinImage* image = cls.GetImage(name);
+  if (!image) return false;
+
+  const Frames frames = ReadFrames(cls, part, state);
+  const SkinRect frame = SkinFrameRect(image->Width(), image->Height(), frames.count, frames.horizontal, 0);
+  const SkinSize frameSize{frame.Width(), frame.Height()};
+
+  if (sizeKind == kThemeSizeTrue) {
+    size = frameSize;
+  } else if (sizeKind == kThemeSizeDraw) {
+    if (cls.GetEnum(part, state, kSizingType, kSizingStretch) == kSizingTrueSize) {
+      size = frameSize;
+    } else {
+      size = rect ? SkinSize{rect->Width(), rect->Height()} : SkinSize{};
+      // An empty frame has no aspect ratio to keep; the platform's MulDiv would give -1.
+      if (cls.GetBool(part, state, kUniformSizing, false) && frameSize.cy > 0)
+        size.cx = SkinMulDiv(size.cy, frameSize.cx, frameSize.cy);
+    }
+  }
+  return true;
+}
