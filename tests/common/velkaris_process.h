@@ -19,25 +19,28 @@ inline std::wstring VelkarisExe() { return WindowsPath(VK_EXE_PATH); }
 inline std::wstring BuildDir() { return WindowsPath(VK_BINARY_DIR); }
 #endif
 
+struct WindowSearch {
+  DWORD pid;
+  const wchar_t* title;
+  HWND found;
+};
+
+// EnumWindows callback (a stdcall function, which a lambda cannot be on i686).
+inline BOOL CALLBACK MatchProcessWindow(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<WindowSearch*>(param);
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(hwnd, &owner);
+  wchar_t text[64] = {};
+  ::GetWindowTextW(hwnd, text, 64);
+  if (owner != s->pid || wcscmp(text, s->title) != 0) return TRUE;
+  s->found = hwnd;
+  return FALSE;
+}
+
 // The first visible or hidden top-level window of process `pid` with this title.
 inline HWND FindProcessWindow(DWORD pid, const wchar_t* title) {
-  struct Search {
-    DWORD pid;
-    const wchar_t* title;
-    HWND found;
-  } search{pid, title, nullptr};
-  ::EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(hwnd, &owner);
-        wchar_t text[64] = {};
-        ::GetWindowTextW(hwnd, text, 64);
-        if (owner != s->pid || wcscmp(text, s->title) != 0) return TRUE;
-        s->found = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{pid, title, nullptr};
+  ::EnumWindows(&MatchProcessWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
