@@ -55,6 +55,12 @@ void CopyOpaqueRow(uint32_t* d, const uint32_t* s, int32_t n) {
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i alpha = _mm_set1_epi32(int(kOpaqueAlpha));
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(v0, alpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_or_si128(v1, alpha));
+  }
   for (; i + 4 <= n; i += 4) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(v, alpha));
@@ -64,31 +70,40 @@ void CopyOpaqueRow(uint32_t* d, const uint32_t* s, int32_t n) {
 }
 
 #if defined(__SSE2__)
+// x * a / 255 rounded, on eight 16-bit lanes: t = x * a + 128, then (t * 257) >> 16,
+// which equals (t + (t >> 8)) >> 8 for every t below 2^16 (pixman's pix_multiply).
+inline __m128i MulUn8x8(__m128i x, __m128i a) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x0080));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+
 // Over for four pixels; the same integers as Over().
 inline __m128i Over4(__m128i s, __m128i d) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i ff = _mm_set1_epi16(0x00FF);
-  const __m128i half = _mm_set1_epi16(0x0080);
-  __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
-  __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-  __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-  __m128i tlo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alo, ff)), half);
-  __m128i thi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(ahi, ff)), half);
-  tlo = _mm_srli_epi16(_mm_add_epi16(tlo, _mm_srli_epi16(tlo, 8)), 8);
-  thi = _mm_srli_epi16(_mm_add_epi16(thi, _mm_srli_epi16(thi, 8)), 8);
-  return _mm_adds_epu8(_mm_packus_epi16(tlo, thi), s);
+  // 255 - alpha of each pixel, broadcast to its four channels.
+  const __m128i ia = _mm_xor_si128(s, _mm_set1_epi32(-1));
+  __m128i alo = _mm_unpacklo_epi8(ia, zero), ahi = _mm_unpackhi_epi8(ia, zero);
+  alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(alo, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ahi, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i lo = MulUn8x8(_mm_unpacklo_epi8(d, zero), alo);
+  const __m128i hi = MulUn8x8(_mm_unpackhi_epi8(d, zero), ahi);
+  return _mm_adds_epu8(_mm_packus_epi16(lo, hi), s);
 }
 #endif
 
 // An opaque source pixel is copied, a zero one skipped, the rest blended (pixman's
-// fast_composite_over_8888_8888).
-void OverRow(uint32_t* d, const uint32_t* s, int32_t n) {
+// fast_composite_over_8888_8888). Source pixel i is s[i], or s[map[i]] when gathering
+// the columns of a stretched row.
+template <bool kGather>
+void OverPixels(uint32_t* d, const uint32_t* s, const int32_t* map, int32_t n) {
+  auto at = [&](int32_t i) { return kGather ? s[map[i]] : s[i]; };
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i alphaMask = _mm_set1_epi32(int(kOpaqueAlpha));
   const __m128i zero = _mm_setzero_si128();
   for (; i + 4 <= n; i += 4) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i sv = kGather ? _mm_setr_epi32(int(at(i)), int(at(i + 1)), int(at(i + 2)), int(at(i + 3)))
+                               : _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i alphas = _mm_and_si128(sv, alphaMask);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaMask)) == 0xFFFF) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
@@ -99,12 +114,25 @@ void OverRow(uint32_t* d, const uint32_t* s, int32_t n) {
   }
 #endif
   for (; i < n; ++i) {
-    const uint32_t sp = s[i];
+    const uint32_t sp = at(i);
     if (sp >= kOpaqueAlpha)
       d[i] = sp;
     else if (sp != 0)
       d[i] = Over(sp, d[i]);
   }
+}
+
+void FillRow(uint32_t* d, int32_t n, uint32_t pixel) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  for (; i < n && (reinterpret_cast<uintptr_t>(d + i) & 15) != 0; ++i) d[i] = pixel;
+  const __m128i v = _mm_set1_epi32(int(pixel));
+  for (; i + 8 <= n; i += 8) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 4), v);
+  }
+#endif
+  for (; i < n; ++i) d[i] = pixel;
 }
 
 void KeyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t key) {
@@ -124,16 +152,46 @@ void KeyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t key) {
 // checked against kCoordinateLimit.
 void MapAxis(int32_t* out, int64_t first, int32_t count, int64_t destLength, int64_t sourceStart,
              int64_t sourceLength, int32_t sourceLimit, bool tiled, bool reversed) {
-  const int64_t step = tiled ? std::min(sourceLength, destLength) : destLength;
+  auto put = [&](int32_t c, int64_t s) { out[c] = (s >= 0 && s < sourceLimit) ? int32_t(s) : -1; };
+  if (tiled) {
+    // Unscaled tiles, so the formula below is the identity within each tile.
+    const int64_t step = std::min(sourceLength, destLength);
+    int64_t tileStart = first / step * step;
+    int64_t o = first - tileStart;
+    for (int32_t c = 0; c < count; ++c) {
+      const int64_t tileLength = std::min(step, destLength - tileStart);
+      put(c, sourceStart + (reversed ? tileLength - 1 - o : o));
+      if (++o == step) {
+        o = 0;
+        tileStart += step;
+      }
+    }
+    return;
+  }
+  // s(o) = sourceStart + (2o + 1) * sourceLength / (2 * destLength), stepped by o +- 1
+  // with quotient and remainder kept, so one division serves the whole axis.
+  const int64_t den = 2 * destLength;
+  const int64_t o0 = reversed ? destLength - 1 - first : first;
+  const int64_t num = (2 * o0 + 1) * sourceLength;
+  int64_t q = num / den, r = num % den;
+  const int64_t dq = 2 * sourceLength / den, dr = 2 * sourceLength % den;
   for (int32_t c = 0; c < count; ++c) {
-    const int64_t i = first + c;
-    const int64_t tileStart = tiled ? i / step * step : 0;
-    const int64_t tileLength = tiled ? std::min(step, destLength - tileStart) : destLength;
-    const int64_t tileSource = tiled ? tileLength : sourceLength;
-    int64_t o = i - tileStart;
-    if (reversed) o = tileLength - 1 - o;
-    const int64_t s = sourceStart + (2 * o + 1) * tileSource / (2 * tileLength);
-    out[c] = (s >= 0 && s < sourceLimit) ? int32_t(s) : -1;
+    put(c, sourceStart + q);
+    if (reversed) {
+      q -= dq;
+      r -= dr;
+      if (r < 0) {
+        r += den;
+        --q;
+      }
+    } else {
+      q += dq;
+      r += dr;
+      if (r >= den) {
+        r -= den;
+        ++q;
+      }
+    }
   }
 }
 
@@ -206,7 +264,7 @@ void SkinSurface::FillSolidRect(const SkinRect& rect, SkinColor color) {
   int32_t x0, y0, x1, y1;
   if (!DeviceClip(rect, x0, y0, x1, y1)) return;
   const uint32_t pixel = ColorToPixel(color) | kOpaqueAlpha;
-  for (int32_t y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, pixel);
+  for (int32_t y = y0; y < y1; ++y) FillRow(Row(y) + x0, x1 - x0, pixel);
 }
 
 void SkinSurface::BitBlt(const SkinRect& dest, const SkinPixmap& source, SkinPoint sourceOrigin) {
@@ -304,15 +362,25 @@ void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, cons
     }
     const uint32_t* sourceRow = source.Row(sy);
     const uint32_t* s = nullptr;
+    // A blended row whose source row is not needed again blends straight from the
+    // source columns; repeated rows are gathered once into the buffer.
+    if (!direct && op == Op::kOver && sy != gatheredRow && (y + 1 == rows || rowMap_[y + 1] != sy)) {
+      const int32_t* map = columnMap_.data();
+      for (size_t r = 0; r < runs.size(); r += 3)
+        OverPixels<true>(d + runs[r], sourceRow, map + runs[r], runs[r + 2]);
+      continue;
+    }
     if (direct) {
       s = sourceRow;
     } else {
+      uint32_t* buffer = rowBuffer_.data();
       if (sy != gatheredRow) {
+        const int32_t* map = columnMap_.data();
         for (size_t r = 0; r < runs.size(); r += 3)
-          for (int32_t c = runs[r], e = runs[r] + runs[r + 2]; c < e; ++c) rowBuffer_[c] = sourceRow[columnMap_[c]];
+          for (int32_t c = runs[r], e = runs[r] + runs[r + 2]; c < e; ++c) buffer[c] = sourceRow[map[c]];
         gatheredRow = sy;
       }
-      s = rowBuffer_.data();
+      s = buffer;
     }
     for (size_t r = 0; r < runs.size(); r += 3) {
       const int32_t offset = runs[r], length = runs[r + 2];
@@ -322,7 +390,7 @@ void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, cons
           CopyOpaqueRow(d + offset, from, length);
           break;
         case Op::kOver:
-          OverRow(d + offset, from, length);
+          OverPixels<false>(d + offset, from, nullptr, length);
           break;
         case Op::kKey:
           KeyRow(d + offset, from, length, keyPixel);

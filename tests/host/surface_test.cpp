@@ -107,6 +107,23 @@ TEST(Surface, AlphaBlendIsPremultipliedSourceOver) {
   }
 }
 
+TEST(Surface, StretchedAlphaBlendSamplesLikeEveryCopy) {
+  // Rows drawn once blend straight from the sampled columns, repeated rows from a
+  // buffer of them: both must give the pixels of the sampling rule.
+  const std::vector<uint32_t> source = {0xFF123456u, 0x80402010u, 0x00000000u, 0x01010101u};
+  const uint32_t background = 0xFF80A0C0u;
+  for (int32_t height : {1, 3}) {
+    SkinSurface s(11, height);
+    s.FillSolidRect({0, 0, 11, height}, SkinRgb(0x80, 0xA0, 0xC0));
+    s.AlphaBlend({0, 0, 11, height}, {source.data(), 4, 1, 4, SkinLayout::kLeftToRight}, {0, 0, 4, 1});
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < 11; ++x) {
+        const uint32_t from = source[size_t((2 * x + 1) * 4 / 22)];
+        EXPECT_EQ(from == 0 ? background : ReferenceOver(from, background), s.Pixel(x, y)) << x << "," << y;
+      }
+  }
+}
+
 TEST(Surface, TransparentBltLeavesOutTheKey) {
   const std::vector<uint32_t> source = {0x00FF00FFu, 0x12FF00FEu, 0xFFFF00FFu, 0x00010203u};
   SkinSurface s(8, 1);

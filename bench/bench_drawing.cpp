@@ -1,0 +1,312 @@
+// Skin image drawing against pixman doing the same work in the same run, with a plain
+// memcpy of the destination as the limit. Each row draws the same pixels both ways
+// (the run checks that they agree) and the summary prints destination megapixels per
+// second and the ratios.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "premultiply.h"
+#include "skin_image.h"
+#include "surface.h"
+
+namespace {
+
+constexpr int32_t kDestWidth = 1024, kDestHeight = 768;
+constexpr int kButtonDraws = 10000;
+
+// A 64 x 64 frame (or 32 x 22 button): corners cut round and fully transparent, a
+// half-transparent outer ring, a textured inside at alpha 0xE0 -- or all opaque.
+SkinBitmap MakeFrame(int32_t width, int32_t height, bool opaque) {
+  SkinBitmap b;
+  b.width = width;
+  b.height = height;
+  b.pixels.resize(size_t(width) * size_t(height));
+  uint32_t noise = 12345;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      noise = noise * 1103515245u + 12345u;
+      const int32_t dx = std::min(x, width - 1 - x), dy = std::min(y, height - 1 - y);
+      uint32_t alpha = 0xE0;
+      if (dx < 3 && dy < 3 && dx + dy < 3) alpha = 0;
+      else if (dx == 0 || dy == 0) alpha = 0x80;
+      if (opaque) alpha = 0xFF;
+      const uint32_t rgb = 0x204060u + ((noise >> 8) & 0x1F1F1Fu) + uint32_t(x) * 0x010000u;
+      b.pixels[size_t(y) * size_t(width) + x] = alpha << 24 | rgb;
+    }
+  if (!opaque) PremultiplyAlpha(b);
+  return b;
+}
+
+CSkinImage MakeImage(int32_t width, int32_t height, bool opaque) {
+  CSkinImage image;
+  SkinBitmap b = MakeFrame(width, height, opaque);
+  image.SetBitmap(std::move(b), !opaque);
+  return image;
+}
+
+// --- pixman: the same nine pieces ---
+
+struct PixmanPiece {
+  pixman_image_t* image = nullptr;  // the piece of the source, as its own image
+  SkinRect source;
+  SkinRect dest;
+};
+
+// The nine pieces of a frame drawn at margins m into dest, the destination margins
+// equal to the source ones (the destinations here are larger than the margins).
+class PixmanNine {
+ public:
+  PixmanNine(const SkinBitmap& frame, int32_t m, bool opaque, bool tile)
+      : frame_(frame), m_(m), opaque_(opaque), tile_(tile) {
+    const int32_t w = frame.width, h = frame.height;
+    const int32_t xs[4] = {0, m, w - m, w}, ys[4] = {0, m, h - m, h};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        PixmanPiece& p = pieces_[r * 3 + c];
+        p.source = {xs[c], ys[r], xs[c + 1], ys[r + 1]};
+        p.image = pixman_image_create_bits(
+            opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, p.source.Width(), p.source.Height(),
+            const_cast<uint32_t*>(frame_.Row(p.source.top) + p.source.left), int(frame.width * 4));
+        pixman_image_set_filter(p.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        if (tile && (r == 1 || c == 1)) pixman_image_set_repeat(p.image, PIXMAN_REPEAT_NORMAL);
+      }
+  }
+  ~PixmanNine() {
+    for (PixmanPiece& p : pieces_) pixman_image_unref(p.image);
+  }
+
+  void Draw(pixman_image_t* dest, const SkinRect& d) {
+    const int32_t xs[4] = {d.left, d.left + m_, d.right - m_, d.right};
+    const int32_t ys[4] = {d.top, d.top + m_, d.bottom - m_, d.bottom};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        PixmanPiece& p = pieces_[r * 3 + c];
+        const SkinRect to{xs[c], ys[r], xs[c + 1], ys[r + 1]};
+        if (!tile_ && (to.Width() != p.source.Width() || to.Height() != p.source.Height())) {
+          pixman_transform_t t;
+          pixman_transform_init_scale(&t, pixman_int_to_fixed(p.source.Width()) / to.Width(),
+                                      pixman_int_to_fixed(p.source.Height()) / to.Height());
+          pixman_image_set_transform(p.image, &t);
+        }
+        pixman_image_composite32(opaque_ ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, p.image, nullptr, dest, 0, 0, 0, 0,
+                                 to.left, to.top, to.Width(), to.Height());
+      }
+  }
+
+ private:
+  const SkinBitmap& frame_;
+  int32_t m_;
+  bool opaque_;
+  bool tile_;
+  PixmanPiece pieces_[9];
+};
+
+// --- the rows ---
+
+struct Destination {
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kDestWidth) * kDestHeight, 0xFF336699u);
+  SkinSurface surface{pixels.data(), kDestWidth, kDestHeight, kDestWidth * 4};
+  pixman_image_t* image =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, kDestWidth, kDestHeight, pixels.data(), kDestWidth * 4);
+  ~Destination() { pixman_image_unref(image); }
+};
+
+void SetRate(benchmark::State& state, double pixelsPerIteration) {
+  state.counters["Mpix/s"] = benchmark::Counter(pixelsPerIteration / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One full-destination nine-piece draw of the 64 x 64 frame with margins 8.
+struct FrameRow {
+  bool opaque;
+  bool tile;
+};
+
+void OursFrame(benchmark::State& state, FrameRow row) {
+  Destination dest;
+  CSkinImage image = MakeImage(64, 64, row.opaque);
+  for (auto _ : state) {
+    image.DrawImage(dest.surface, {0, 0, kDestWidth, kDestHeight}, {0, 0, 64, 64}, {8, 8, 8, 8}, kNoColor,
+                    row.tile ? kSizingTile : kSizingStretch, false);
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  SetRate(state, double(kDestWidth) * kDestHeight);
+}
+
+void PixmanFrame(benchmark::State& state, FrameRow row) {
+  Destination dest;
+  const SkinBitmap frame = MakeFrame(64, 64, row.opaque);
+  PixmanNine nine(frame, 8, row.opaque, row.tile);
+  for (auto _ : state) {
+    nine.Draw(dest.image, {0, 0, kDestWidth, kDestHeight});
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  SetRate(state, double(kDestWidth) * kDestHeight);
+}
+
+SkinRect ButtonAt(int i) {
+  const int32_t x = (i % 13) * 78, y = ((i / 13) % 33) * 23;
+  return {x, y, x + 75, y + 23};
+}
+
+void OursButtons(benchmark::State& state) {
+  Destination dest;
+  CSkinImage image = MakeImage(32, 22, false);
+  for (auto _ : state) {
+    for (int i = 0; i < kButtonDraws; ++i)
+      image.DrawImage(dest.surface, ButtonAt(i), {0, 0, 32, 22}, {4, 4, 4, 4}, kNoColor, kSizingStretch, false);
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  SetRate(state, double(kButtonDraws) * 75 * 23);
+}
+
+void PixmanButtons(benchmark::State& state) {
+  Destination dest;
+  const SkinBitmap frame = MakeFrame(32, 22, false);
+  PixmanNine nine(frame, 4, false, false);
+  for (auto _ : state) {
+    for (int i = 0; i < kButtonDraws; ++i) nine.Draw(dest.image, ButtonAt(i));
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  SetRate(state, double(kButtonDraws) * 75 * 23);
+}
+
+void OursFill(benchmark::State& state) {
+  Destination dest;
+  for (auto _ : state) {
+    dest.surface.FillSolidRect({0, 0, kDestWidth, kDestHeight}, SkinRgb(0x12, 0x34, 0x56));
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  SetRate(state, double(kDestWidth) * kDestHeight);
+}
+
+void PixmanFill(benchmark::State& state) {
+  Destination dest;
+  for (auto _ : state) {
+    pixman_fill(dest.pixels.data(), kDestWidth, 32, 0, 0, kDestWidth, kDestHeight, 0xFF123456u);
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  SetRate(state, double(kDestWidth) * kDestHeight);
+}
+
+// An opaque copy at the same size, the whole destination: BitBlt.
+void OursCopy(benchmark::State& state) {
+  Destination dest;
+  const SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, true);
+  const SkinPixmap source{frame.pixels.data(), kDestWidth, kDestHeight, kDestWidth, SkinLayout::kLeftToRight, false};
+  for (auto _ : state) {
+    dest.surface.BitBlt({0, 0, kDestWidth, kDestHeight}, source, {0, 0});
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  SetRate(state, double(kDestWidth) * kDestHeight);
+}
+
+void PixmanCopy(benchmark::State& state) {
+  Destination dest;
+  SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, true);
+  pixman_image_t* source =
+      pixman_image_create_bits(PIXMAN_x8r8g8b8, kDestWidth, kDestHeight, frame.pixels.data(), kDestWidth * 4);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kDestWidth, kDestHeight);
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  pixman_image_unref(source);
+  SetRate(state, double(kDestWidth) * kDestHeight);
+}
+
+void Memcpy(benchmark::State& state) {
+  std::vector<uint32_t> from(size_t(kDestWidth) * kDestHeight, 1), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+  }
+  SetRate(state, double(kDestWidth) * kDestHeight);
+}
+
+// Both libraries draw each frame row once onto the same background; the counts of
+// differing pixels go into the summary (pixman's fixed-point scale can pick the
+// neighbouring source pixel where ours is exact).
+size_t DifferingPixels(FrameRow row) {
+  Destination ours, theirs;
+  CSkinImage image = MakeImage(64, 64, row.opaque);
+  image.DrawImage(ours.surface, {0, 0, kDestWidth, kDestHeight}, {0, 0, 64, 64}, {8, 8, 8, 8}, kNoColor,
+                  row.tile ? kSizingTile : kSizingStretch, false);
+  const SkinBitmap frame = MakeFrame(64, 64, row.opaque);
+  PixmanNine nine(frame, 8, row.opaque, row.tile);
+  nine.Draw(theirs.image, {0, 0, kDestWidth, kDestHeight});
+  size_t differing = 0;
+  for (size_t i = 0; i < ours.pixels.size(); ++i) differing += ours.pixels[i] != theirs.pixels[i];
+  return differing;
+}
+
+// Collects each run's rate for the summary while the console shows the usual table.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      auto it = run.counters.find("Mpix/s");
+      if (run.run_type == Run::RT_Iteration && it != run.counters.end()) rates[run.benchmark_name()] = it->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> rates;
+};
+
+}  // namespace
+
+BENCHMARK_CAPTURE(OursFrame, AlphaStretch, FrameRow{false, false});
+BENCHMARK_CAPTURE(PixmanFrame, AlphaStretch, FrameRow{false, false});
+BENCHMARK_CAPTURE(OursFrame, OpaqueStretch, FrameRow{true, false});
+BENCHMARK_CAPTURE(PixmanFrame, OpaqueStretch, FrameRow{true, false});
+BENCHMARK_CAPTURE(OursFrame, AlphaTile, FrameRow{false, true});
+BENCHMARK_CAPTURE(PixmanFrame, AlphaTile, FrameRow{false, true});
+BENCHMARK(OursButtons);
+BENCHMARK(PixmanButtons);
+BENCHMARK(OursFill);
+BENCHMARK(PixmanFill);
+BENCHMARK(OursCopy);
+BENCHMARK(PixmanCopy);
+BENCHMARK(Memcpy);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  struct {
+    const char* row;
+    const char* ours;
+    const char* pixman;
+  } rows[] = {
+      {"64x64 frame, margins 8, stretch, over", "OursFrame/AlphaStretch", "PixmanFrame/AlphaStretch"},
+      {"64x64 frame, margins 8, stretch, copy", "OursFrame/OpaqueStretch", "PixmanFrame/OpaqueStretch"},
+      {"64x64 frame, margins 8, tile, over", "OursFrame/AlphaTile", "PixmanFrame/AlphaTile"},
+      {"10,000 buttons 75x23 from 32x22", "OursButtons", "PixmanButtons"},
+      {"solid fill", "OursFill", "PixmanFill"},
+      {"opaque copy 1:1", "OursCopy", "PixmanCopy"},
+  };
+  const auto rate = [&](const char* name) {
+    auto it = reporter.rates.find(name);
+    return it == reporter.rates.end() ? 0.0 : it->second;
+  };
+  const double limit = rate("Memcpy");
+  std::printf("\n%-40s %10s %10s %10s %10s\n", "destination Mpix/s", "ours", "pixman", "vs pixman", "vs memcpy");
+  for (const auto& row : rows) {
+    const double ours = rate(row.ours), pixman = rate(row.pixman);
+    if (ours == 0 || pixman == 0) continue;  // filtered out
+    std::printf("%-40s %10.0f %10.0f %9.2fx %9.2fx\n", row.row, ours, pixman, ours / pixman,
+                limit > 0 ? ours / limit : 0.0);
+  }
+  if (limit > 0) std::printf("%-40s %10.0f\n", "memcpy of the destination (the limit)", limit);
+  std::printf("\npixels differing from pixman: stretch over %zu, stretch copy %zu, tile over %zu (of %d)\n",
+              DifferingPixels({false, false}), DifferingPixels({true, false}), DifferingPixels({false, true}),
+              kDestWidth * kDestHeight);
+  return 0;
+}
