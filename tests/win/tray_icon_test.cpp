@@ -1,0 +1,140 @@
+// The system-command handler and the notification-area icon, with the system faked:
+// minimise to the icon, restore on a left press only, the icon's record, the close, and
+// which commands open the About box or go on to the default processing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "about_box_watcher.h"
+#include "dialog_harness.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+bool IsToolWindow(DWORD exStyle) { return (exStyle & WS_EX_TOOLWINDOW) && !(exStyle & WS_EX_APPWINDOW); }
+bool IsAppWindow(DWORD exStyle) { return (exStyle & WS_EX_APPWINDOW) && !(exStyle & WS_EX_TOOLWINDOW); }
+
+void ExpectIdentifiesTheIcon(const NOTIFYICONDATAW& nid, HWND main) {
+  // The version-3 layout: 952 bytes in a 32-bit program, 968 in a 64-bit one.
+  EXPECT_EQ(DWORD(sizeof(void*) == 8 ? 968 : 952), nid.cbSize);
+  EXPECT_EQ(main, nid.hWnd);
+  EXPECT_EQ(128u, nid.uID);
+}
+
+TEST(TrayIcon, MinimiseHidesAddsTheIconAndRestoresOnALeftPressOnly) {
+  RecordingSystemCalls sys;
+  DialogUnderTest dlg(sys);
+  dlg.Run([&](DialogUnderTest& d) {
+    ASSERT_TRUE(IsAppWindow(d.ExStyle()));
+    sys.Clear();
+    d.Send(WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_EQ((Calls{"Shell_NotifyIconW(NIM_ADD)", "default 0xF020"}), sys.calls);
+    ASSERT_EQ(1u, sys.notifications.size());
+    const RecordingSystemCalls::Notification& add = sys.notifications[0];
+    EXPECT_FALSE(add.windowVisible) << "hidden before the icon is added";
+    EXPECT_TRUE(IsAppWindow(add.exStyle)) << "style changed after the icon is added";
+    ExpectIdentifiesTheIcon(add.data, sys.mainWindow);
+    EXPECT_EQ(UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP), add.data.uFlags);
+    EXPECT_EQ(0x08D2u, add.data.uCallbackMessage);
+    EXPECT_EQ(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)), add.data.hIcon);
+    EXPECT_STREQ(L"Velkaris", add.data.szTip);
+    EXPECT_EQ(0u, add.data.dwState);
+    EXPECT_EQ(0u, add.data.uVersion) << "no notification-icon version is selected";
+    EXPECT_TRUE(IsToolWindow(d.ExStyle()));
+    EXPECT_TRUE(d.IsIconic());
+
+    // Every other mouse message on the icon, whatever icon id comes with it, does nothing.
+    for (LPARAM mouse : {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONUP, WM_MBUTTONDOWN, WM_CONTEXTMENU}) {
+      sys.Clear();
+      EXPECT_EQ(1, d.Send(WM_TRAY_NOTIFY, IDR_MAINFRAME, mouse)) << mouse;
+      EXPECT_TRUE(sys.calls.empty()) << mouse;
+      EXPECT_TRUE(IsToolWindow(d.ExStyle())) << mouse;
+      EXPECT_TRUE(d.IsIconic()) << mouse;
+    }
+
+    sys.Clear();
+    EXPECT_EQ(1, d.Send(WM_TRAY_NOTIFY, 999, WM_LBUTTONDOWN));
+    EXPECT_EQ((Calls{"Shell_NotifyIconW(NIM_DELETE)", "SetForegroundWindow(main)"}), sys.calls);
+    ASSERT_EQ(1u, sys.notifications.size());
+    ExpectIdentifiesTheIcon(sys.notifications[0].data, sys.mainWindow);
+    EXPECT_TRUE(IsToolWindow(sys.notifications[0].exStyle)) << "icon deleted before the style changes";
+    EXPECT_TRUE(IsAppWindow(d.ExStyle()));
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_FALSE(d.IsIconic());
+
+    // A double click restores on its first press; the rest of it does nothing more.
+    sys.Clear();
+    d.Send(WM_TRAY_NOTIFY, IDR_MAINFRAME, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(sys.calls.empty());
+  });
+}
+
+TEST(TrayIcon, CloseDeletesTheIconBeforeWmClose) {
+  RecordingSystemCalls sys;
+  DialogUnderTest dlg(sys);
+  const INT_PTR result = dlg.Run([&](DialogUnderTest& d) {
+    sys.Clear();
+    d.Send(WM_SYSCOMMAND, SC_CLOSE);
+    DialogUnderTest::PumpMessages();
+  });
+  EXPECT_EQ((Calls{"Shell_NotifyIconW(NIM_DELETE)", "default 0xF060", "WM_CLOSE", "UnregisterHotKey(main,0xC0DE)",
+                   "GlobalDeleteAtom(0xC0DE)"}),
+            sys.calls);
+  ASSERT_EQ(1u, sys.notifications.size());
+  ExpectIdentifiesTheIcon(sys.notifications[0].data, sys.mainWindow);
+  EXPECT_EQ(IDCANCEL, result);
+}
+
+TEST(SysCommand, EveryCommandOfTheAboutEntryOpensTheAboutBoxAndNothingElse) {
+  RecordingSystemCalls sys;
+  DialogUnderTest dlg(sys);
+  AboutBoxWatcher watcher;
+  dlg.Run([&](DialogUnderTest& d) {
+    // The system keeps the low four bits of a menu command, so all of these are the entry.
+    for (UINT low = 0; low < 16; ++low) {
+      sys.Clear();
+      const int before = watcher.opened;
+      d.Send(WM_SYSCOMMAND, IDM_ABOUTBOX + low);
+      EXPECT_EQ(before + 1, watcher.opened) << low;
+      EXPECT_TRUE(sys.calls.empty()) << low << ": " << testing::PrintToString(sys.calls);
+    }
+  });
+}
+
+struct RouteCase {
+  const char* name;
+  UINT command;
+  LPARAM lParam;
+  Calls expected;
+};
+
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
+
+const RouteCase kRouteCases[] = {
+    {"MonitorPower", SC_MONITORPOWER, 2, {"default 0xF170"}},
+    {"NextToAbout", IDM_ABOUTBOX + 0x10, 0, {"default 0x20"}},
+    // SC_MINIMIZE counts only when it comes whole.
+    {"MinimiseWithLowBits", SC_MINIMIZE + 2, 0, {"default 0xF022"}},
+};
+
+class SysCommandRouteTest : public testing::TestWithParam<RouteCase> {};
+
+TEST_P(SysCommandRouteTest, GoesUnchangedToTheDefaultProcessing) {
+  const RouteCase& c = GetParam();
+  RecordingSystemCalls sys;
+  DialogUnderTest dlg(sys);
+  AboutBoxWatcher watcher;
+  dlg.Run([&](DialogUnderTest& d) {
+    sys.Clear();
+    d.Send(WM_SYSCOMMAND, c.command, c.lParam);
+  });
+  EXPECT_EQ(0, watcher.opened);
+  EXPECT_EQ(c.expected, sys.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SysCommandRouteTest, testing::ValuesIn(kRouteCases),
+                         [](const testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
