@@ -1,9 +1,13 @@
 #include "skin_manager.h"
 
+#include <algorithm>
 #include <string>
 
+#include "platform_answers.h"
 #include "resource_file.h"
 #include "schema.h"
+#include "skin_hook.h"
+#include "skinned_window.h"
 
 CSkinManager* GetSkinManager() {
   static CSkinManager manager;
@@ -13,6 +17,12 @@ CSkinManager* GetSkinManager() {
 CSkinManager::CSkinManager() : m_container(std::make_shared<CSkinManagerResourceFile>()) {}
 
 CSkinManager::~CSkinManager() {
+  WithdrawInterception();
+  // Windows that outlive the manager (none in the program: it ends with its windows)
+  // keep their subclass but find no manager; forget them so that they never call back.
+  m_windows.clear();
+  m_windowClass = m_buttonClass = nullptr;
+  m_metrics.reset();
   m_schema.reset();
   m_container->Close();
 }
@@ -38,6 +48,11 @@ bool CSkinManager::EnvironmentAllowsSkins() {
 }
 
 BOOL CSkinManager::LoadSkinFile(const wchar_t* path, const wchar_t* themeName) {
+  // The answers read the metrics record that goes with the schema, so they stop before
+  // the schema is released; then no new window is skinned until the load succeeds.
+  WithdrawInterception();
+  m_windowClass = m_buttonClass = nullptr;
+  m_metrics.reset();
   m_schema.reset();
   const bool previous = m_skinning;
 
@@ -58,12 +73,48 @@ BOOL CSkinManager::LoadSkinFile(const wchar_t* path, const wchar_t* themeName) {
   m_container->SetPremultiplyAlpha(m_schema->PremultiplyAlpha());
 
   m_skinning = true;
+  m_metrics = std::make_shared<CSkinWindowsMetrics>(*m_schema);
+  m_metrics->RefreshMetrics(WindowsSystemInfo());
+  m_schema->SetMetrics(m_metrics);
+  m_windowClass = m_schema->GetClass(u"WINDOW");
+  m_buttonClass = m_schema->GetClass(u"BUTTON");
+  InstallInterception();
+  NotifySkinChanged(previous, true);
   return TRUE;
 }
 
-void CSkinManager::Fail(bool /*previous*/) {
+void CSkinManager::Fail(bool previous) {
   // The module opened by a failed load stays open until the next load; only the skin in
   // force goes.
   m_skinning = false;
+  m_windowClass = m_buttonClass = nullptr;
+  m_metrics.reset();
   m_schema.reset();
+  NotifySkinChanged(previous, false);
+}
+
+void CSkinManager::InstallInterception() {
+  InstallSkinHook(this);
+  PlatformAnswers::Install(m_metrics.get());
+}
+
+void CSkinManager::WithdrawInterception() {
+  PlatformAnswers::Withdraw();
+  WithdrawSkinHook(this);
+}
+
+void CSkinManager::NotifySkinChanged(bool previous, bool now) {
+  // A window may be destroyed while it handles the news; work on a copy and skip the
+  // ones that went.
+  const std::vector<SkinnedWindow*> windows = m_windows;
+  const UINT message = SkinnedWindow::SkinChangedMessage();
+  for (SkinnedWindow* w : windows)
+    if (std::find(m_windows.begin(), m_windows.end(), w) != m_windows.end())
+      ::SendMessageW(w->Hwnd(), message, previous, now);
+}
+
+void CSkinManager::AddWindow(SkinnedWindow* window) { m_windows.push_back(window); }
+
+void CSkinManager::RemoveWindow(SkinnedWindow* window) {
+  m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
 }

@@ -1,16 +1,22 @@
 // The skin manager: loads the skin file and, while a skin is in force, draws the
-// program's windows after it.
+// program's windows after it and answers the program's requests for system colours,
+// brushes, sizes and fonts from the skin.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "paint_buffer.h"
+#include "windows_metrics.h"
 #include "windows_screen.h"
 
 class CSkinManagerResourceFile;
 class CSkinManagerSchema;
 class CSkinManagerClass;
+class SkinnedWindow;
 
 class CSkinManager {
  public:
@@ -20,27 +26,52 @@ class CSkinManager {
   CSkinManager& operator=(const CSkinManager&) = delete;
 
   // Drops any skin in force, then loads the skin file at `path`. TRUE when the skin is in
-  // force; FALSE leaves the system's look. `themeName` null selects the file's default.
+  // force: windows created afterwards on this thread are drawn after it, windows skinned
+  // before repaint with it. FALSE leaves the system's look, for skinned windows too.
+  // `themeName` null selects the file's default.
   BOOL LoadSkinFile(const wchar_t* path, const wchar_t* themeName);
 
   // Whether a skin is in force.
   bool IsSkinning() const { return m_skinning; }
+  // Whether skinned windows draw after the skin now: a skin in force with its schema.
+  bool IsDrawing() const { return m_skinning && m_schema != nullptr; }
   // The schema of the skin in force, or null.
   CSkinManagerSchema* Schema() const { return m_schema.get(); }
   // The accessor of a class of the skin in force; null without a skin or for a name that
   // is not a class.
   CSkinManagerClass* GetSkinClass(const wchar_t* className) const;
+  // The skin's system metrics record, or null without a skin.
+  CSkinWindowsMetrics* Metrics() const { return m_metrics.get(); }
+
+  // For the drawing of skinned windows: the accessors of the classes they draw (null
+  // without a skin) and the one drawing buffer of the thread.
+  CSkinManagerClass* WindowClass() const { return m_windowClass; }
+  CSkinManagerClass* ButtonClass() const { return m_buttonClass; }
+  PaintBuffer& Buffer() { return m_buffer; }
+
+  // Skinned windows register while they live, so that they can be told of a change.
+  void AddWindow(SkinnedWindow* window);
+  void RemoveWindow(SkinnedWindow* window);
+  size_t WindowCount() const { return m_windows.size(); }
 
  private:
   // Whether this desktop can show skins: more than 256 colours, and a way to list the
   // modules loaded in the process.
   static bool EnvironmentAllowsSkins();
+  void InstallInterception();
+  void WithdrawInterception();
   void Fail(bool previous);
+  void NotifySkinChanged(bool previous, bool now);
 
   WindowsScreen m_screen;
   std::shared_ptr<CSkinManagerResourceFile> m_container;
   std::shared_ptr<CSkinManagerSchema> m_schema;
+  std::shared_ptr<CSkinWindowsMetrics> m_metrics;
+  CSkinManagerClass* m_windowClass = nullptr;
+  CSkinManagerClass* m_buttonClass = nullptr;
   bool m_skinning = false;
+  PaintBuffer m_buffer;
+  std::vector<SkinnedWindow*> m_windows;
 };
 
 // The process-wide skin manager, created on first use; it lives until the process ends.

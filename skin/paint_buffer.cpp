@@ -1,0 +1,52 @@
+#include "paint_buffer.h"
+
+#include <algorithm>
+
+#include "system_functions.h"
+
+PaintBuffer::PaintBuffer() { dc_ = ::CreateCompatibleDC(nullptr); }
+
+PaintBuffer::~PaintBuffer() {
+  surface_.reset();
+  if (oldBitmap_ != nullptr) ::SelectObject(dc_, oldBitmap_);
+  if (bitmap_ != nullptr) System().DeleteObject(bitmap_);
+  if (dc_ != nullptr) ::DeleteDC(dc_);
+}
+
+bool PaintBuffer::Begin(int width, int height) {
+  if (dc_ == nullptr || width <= 0 || height <= 0) return false;
+  if (width > capacityWidth_ || height > capacityHeight_) {
+    const int w = std::max(width, capacityWidth_), h = std::max(height, capacityHeight_);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top-down rows, as the surface counts them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) return false;
+    surface_.reset();
+    if (oldBitmap_ != nullptr) ::SelectObject(dc_, oldBitmap_);
+    if (bitmap_ != nullptr) System().DeleteObject(bitmap_);
+    bitmap_ = bitmap;
+    oldBitmap_ = ::SelectObject(dc_, bitmap_);
+    bits_ = static_cast<uint32_t*>(bits);
+    capacityWidth_ = w;
+    capacityHeight_ = h;
+  }
+  width_ = width;
+  height_ = height;
+  ::GdiFlush();
+  surface_.reset();
+  surface_.emplace(bits_, width, height, ptrdiff_t(capacityWidth_) * 4);
+  ::SelectClipRgn(dc_, nullptr);
+  ::SetViewportOrgEx(dc_, 0, 0, nullptr);
+  return true;
+}
+
+void PaintBuffer::CopyTo(HDC target, int x, int y) const {
+  ::GdiFlush();
+  ::BitBlt(target, x, y, width_, height_, dc_, 0, 0, SRCCOPY);
+}

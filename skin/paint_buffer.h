@@ -1,0 +1,40 @@
+// Double-buffered painting: a 32-bit DIB section that the skin's surface draws into
+// (and GDI, for text), copied to the window in one piece when done.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "surface.h"
+
+class PaintBuffer {
+ public:
+  PaintBuffer();
+  ~PaintBuffer();
+  PaintBuffer(const PaintBuffer&) = delete;
+  PaintBuffer& operator=(const PaintBuffer&) = delete;
+
+  // Starts a drawing of width x height: the DIB grows when needed and is kept between
+  // drawings. The surface covers exactly that size; its contents are undefined. False
+  // when the bitmap cannot be made.
+  bool Begin(int width, int height);
+  SkinSurface& Surface() { return *surface_; }
+  // A memory DC with the DIB selected, for GDI drawing (text, icons, focus rectangles).
+  // Call Sync() between GDI drawing and surface drawing.
+  HDC Dc() const { return dc_; }
+  static void Sync() { ::GdiFlush(); }
+  // Copies the drawing to `target` at (x, y).
+  void CopyTo(HDC target, int x, int y) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr;
+  uint32_t* bits_ = nullptr;
+  int capacityWidth_ = 0, capacityHeight_ = 0;
+  int width_ = 0, height_ = 0;
+  std::optional<SkinSurface> surface_;
+};

@@ -1,0 +1,106 @@
+#include "skinned_button.h"
+
+#include <string>
+
+#include "paint_buffer.h"
+#include "skin_manager.h"
+#include "window_painter.h"
+
+bool SkinnedButton::Draws(DWORD style) {
+  const DWORD type = style & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+PushButtonFlags SkinnedButton::Flags() const {
+  PushButtonFlags f;
+  f.enabled = ::IsWindowEnabled(Hwnd()) != FALSE;
+  f.pushed = (::SendMessageW(Hwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  f.hot = hot_;
+  f.isDefault = (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  return f;
+}
+
+void SkinnedButton::PaintInto(HDC dc) {
+  RECT client{};
+  ::GetClientRect(Hwnd(), &client);
+  PushButtonPaint p;
+  p.size = SIZE{client.right, client.bottom};
+  p.state = State();
+  std::wstring text(size_t(::GetWindowTextLengthW(Hwnd())) + 1, L'\0');
+  text.resize(size_t(::GetWindowTextW(Hwnd(), &text[0], int(text.size()))));
+  p.text = std::move(text);
+  p.font = reinterpret_cast<HFONT>(::SendMessageW(Hwnd(), WM_GETFONT, 0, 0));
+  const LRESULT ui = ::SendMessageW(Hwnd(), WM_QUERYUISTATE, 0, 0);
+  p.focused = ::GetFocus() == Hwnd() && !(ui & UISF_HIDEFOCUS);
+  p.hidePrefix = (ui & UISF_HIDEACCEL) != 0;
+  p.multiline = (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & BS_MULTILINE) != 0;
+  p.parent = ::GetParent(Hwnd());
+  ::MapWindowPoints(Hwnd(), p.parent, &p.offset, 1);
+  PaintBuffer& buffer = Manager().Buffer();
+  PaintPushButton(Manager(), buffer, p);
+  buffer.CopyTo(dc, 0, 0);
+}
+
+void SkinnedButton::Changed() { ::InvalidateRect(Hwnd(), nullptr, FALSE); }
+
+LRESULT SkinnedButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!Skinned()) return Default(msg, wParam, lParam);
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(Hwnd(), &ps);
+      PaintInto(dc);
+      ::EndPaint(Hwnd(), &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+    case WM_PRINT:
+      PaintInto(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;  // the painting covers everything
+    case WM_MOUSEMOVE:
+      if (!hot_) {
+        hot_ = true;
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Hwnd(), 0};
+        ::TrackMouseEvent(&track);
+        Changed();
+      }
+      return DefaultWithoutDrawing(msg, wParam, lParam);
+    case WM_MOUSELEAVE:
+      hot_ = false;
+      Changed();
+      return DefaultWithoutDrawing(msg, wParam, lParam);
+    // The button's own processing of these draws the system's button straight onto the
+    // screen; it runs unseen and the skin's drawing follows.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case WM_SETTEXT:
+    case WM_UPDATEUISTATE:
+    case WM_CAPTURECHANGED:
+    case WM_KEYDOWN:
+    case BM_SETSTATE:
+    case BM_SETSTYLE:
+    case BM_SETCHECK: {
+      const HWND hwnd = Hwnd();
+      const LRESULT result = DefaultWithoutDrawing(msg, wParam, lParam);
+      if (::IsWindow(hwnd)) ::InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
+    // These tell the parent of a click, and the parent may open a box in its handler:
+    // the button must stay visible throughout, and is redrawn before the parent hears.
+    case WM_LBUTTONUP:
+    case WM_KEYUP: {
+      const HWND hwnd = Hwnd();
+      const LRESULT result = Default(msg, wParam, lParam);
+      if (::IsWindow(hwnd)) ::InvalidateRect(hwnd, nullptr, FALSE);
+      return result;
+    }
+    default:
+      break;
+  }
+  return Default(msg, wParam, lParam);
+}

@@ -1,0 +1,31 @@
+// A skinned push button: drawn from BUTTON PUSHBUTTON in the state the button is in
+// (NORMAL, HOT while the pointer is over it, PRESSED while held, DISABLED, DEFAULTED for
+// the default button), with its text, mnemonic underline and focus rectangle. Clicking,
+// the keyboard and the dialog's default-button handling stay the system's.
+#pragma once
+
+#include "control_state.h"
+#include "skinned_window.h"
+
+class SkinnedButton : public SkinnedWindow {
+ public:
+  using SkinnedWindow::SkinnedWindow;
+
+  // Whether the skin draws a button of this style: push buttons and default push buttons.
+  static bool Draws(DWORD style);
+
+  // What the drawing depends on, as the button stands now.
+  PushButtonFlags Flags() const;
+  int State() const { return PushButtonState(Flags()); }
+  bool Hot() const { return hot_; }
+
+  // Draws the button into `dc` at its client origin.
+  void PaintInto(HDC dc);
+
+ protected:
+  LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Changed();
+  bool hot_ = false;
+};

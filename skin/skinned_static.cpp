@@ -1,0 +1,88 @@
+#include "skinned_static.h"
+
+#include <string>
+
+#include "paint_buffer.h"
+#include "skin_manager.h"
+#include "window_painter.h"
+
+bool SkinnedStatic::Draws(DWORD style) {
+  switch (style & SS_TYPEMASK) {
+    case SS_LEFT:
+    case SS_CENTER:
+    case SS_RIGHT:
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP:
+    case SS_ICON:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SkinnedStatic::PaintInto(HDC dc) {
+  RECT client{};
+  ::GetClientRect(Hwnd(), &client);
+  const DWORD style = DWORD(::GetWindowLongPtrW(Hwnd(), GWL_STYLE));
+  StaticPaint p;
+  p.size = SIZE{client.right, client.bottom};
+  p.enabled = ::IsWindowEnabled(Hwnd()) != FALSE;
+  p.parent = ::GetParent(Hwnd());
+  ::MapWindowPoints(Hwnd(), p.parent, &p.offset, 1);
+  const DWORD type = style & SS_TYPEMASK;
+  if (type == SS_ICON) {
+    p.icon = reinterpret_cast<HICON>(::SendMessageW(Hwnd(), STM_GETICON, 0, 0));
+    p.centerIcon = (style & SS_CENTERIMAGE) != 0;
+  } else {
+    std::wstring text(size_t(::GetWindowTextLengthW(Hwnd())) + 1, L'\0');
+    text.resize(size_t(::GetWindowTextW(Hwnd(), &text[0], int(text.size()))));
+    p.text = std::move(text);
+    p.font = reinterpret_cast<HFONT>(::SendMessageW(Hwnd(), WM_GETFONT, 0, 0));
+    UINT format = DT_EXPANDTABS;
+    if (type == SS_CENTER) format |= DT_CENTER;
+    if (type == SS_RIGHT) format |= DT_RIGHT;
+    if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format |= DT_SINGLELINE;
+    else format |= DT_WORDBREAK;
+    if (style & SS_CENTERIMAGE) format |= DT_SINGLELINE | DT_VCENTER;
+    if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    if (::SendMessageW(Hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
+    if ((style & SS_ELLIPSISMASK) == SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
+    if ((style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS) format |= DT_PATH_ELLIPSIS;
+    if ((style & SS_ELLIPSISMASK) == SS_WORDELLIPSIS) format |= DT_WORD_ELLIPSIS;
+    p.format = format;
+  }
+  PaintBuffer& buffer = Manager().Buffer();
+  PaintStatic(Manager(), buffer, p);
+  buffer.CopyTo(dc, 0, 0);
+}
+
+LRESULT SkinnedStatic::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!Skinned()) return Default(msg, wParam, lParam);
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(Hwnd(), &ps);
+      PaintInto(dc);
+      ::EndPaint(Hwnd(), &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+    case WM_PRINT:
+      PaintInto(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_SETTEXT:
+    case WM_ENABLE:
+    case STM_SETICON:
+    case STM_SETIMAGE:
+    case WM_UPDATEUISTATE: {
+      const LRESULT result = DefaultWithoutDrawing(msg, wParam, lParam);
+      ::InvalidateRect(Hwnd(), nullptr, FALSE);
+      return result;
+    }
+    default:
+      break;
+  }
+  return Default(msg, wParam, lParam);
+}

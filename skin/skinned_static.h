@@ -1,0 +1,18 @@
+// A skinned static control: text in the skin's text colour, or an icon, on the dialog's
+// skinned background.
+#pragma once
+
+#include "skinned_window.h"
+
+class SkinnedStatic : public SkinnedWindow {
+ public:
+  using SkinnedWindow::SkinnedWindow;
+
+  // Whether the skin draws a static of this style: left, centred and right texts, simple
+  // texts and icons.
+  static bool Draws(DWORD style);
+  void PaintInto(HDC dc);
+
+ protected:
+  LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};

@@ -1,0 +1,54 @@
+// A window drawn after the skin: the skin framework subclasses it when it is created on
+// the thread while a skin is in force, and keeps it until the window is destroyed. While
+// no skin is in force the window passes everything to its own processing and looks as
+// the system draws it.
+#pragma once
+
+#include <windows.h>
+
+class CSkinManager;
+
+class SkinnedWindow {
+ public:
+  explicit SkinnedWindow(CSkinManager& manager) : manager_(manager) {}
+  virtual ~SkinnedWindow();
+  SkinnedWindow(const SkinnedWindow&) = delete;
+  SkinnedWindow& operator=(const SkinnedWindow&) = delete;
+
+  // Subclasses the window and registers with the manager. The object then belongs to the
+  // window: it is deleted when the window is destroyed. False (object not taken) when the
+  // window cannot be subclassed.
+  bool Attach(HWND hwnd);
+  HWND Hwnd() const { return hwnd_; }
+
+  // The skinned object of a window, or null.
+  static SkinnedWindow* FromHandle(HWND hwnd);
+
+  // Message sent to every skinned window when the skin changed: wParam whether a skin was
+  // in force before, lParam whether one is now.
+  static UINT SkinChangedMessage();
+
+ protected:
+  // Every message of the window while it lives; the default passes it on.
+  virtual LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) { return Default(msg, wParam, lParam); }
+  // The skin changed; the default repaints the window.
+  virtual void OnSkinChanged(bool before, bool now);
+
+  // The window's own processing.
+  LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The window's own processing with the window marked hidden, so that what it draws
+  // straight onto the screen (outside WM_PAINT) goes nowhere; the visible mark comes
+  // back afterwards. Only for messages whose processing does not hand control to other
+  // code that could show things (notifications that open boxes, for example).
+  LRESULT DefaultWithoutDrawing(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // Whether the skin is in force, so that the window draws after it.
+  bool Skinned() const;
+  CSkinManager& Manager() const { return manager_; }
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR data);
+  CSkinManager& manager_;
+  HWND hwnd_ = nullptr;
+};

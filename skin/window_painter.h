@@ -1,0 +1,71 @@
+// The drawing of skinned windows: frames, dialog backgrounds, push buttons and static
+// texts, into the paint buffer. The skinned window classes gather what a drawing depends
+// on and copy the buffer to the screen; the benchmark calls these directly.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "control_state.h"
+#include "frame_layout.h"
+
+class CSkinManager;
+class PaintBuffer;
+class SkinSurface;
+
+// The frame's sizes for a window of these styles under the skin in force: the system's
+// frame thickness, the skin's caption height and caption button size.
+FrameMetrics SkinFrameMetrics(CSkinManager& manager, DWORD style, DWORD exStyle);
+
+struct FramePaint {
+  FrameLayout layout;
+  bool active = true;
+  std::wstring text;
+  HICON icon = nullptr;
+  const CaptionButtonTracker* tracker = nullptr;
+  bool enabled[kCaptionButtonCount] = {false, true, true, true, true};
+};
+// Draws the whole frame into the buffer, sized to the window (the client area is left
+// as it was).
+void PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& frame);
+
+// Draws a dialog's client background so that the client's top left lies at `origin` of
+// the surface: the WINDOW DIALOG part when the skin draws one, else the BTNFACE colour.
+void PaintDialogBackground(CSkinManager& manager, SkinSurface& surface, POINT origin, SIZE client);
+// Whether the skin gives dialogs an image (or border and fill) background rather than a
+// plain colour.
+bool SkinDrawsDialogPart(CSkinManager& manager);
+// The colours of dialogs: the background colour and the colour of texts on it.
+COLORREF DialogBackgroundColor(CSkinManager& manager);
+COLORREF DialogTextColor(CSkinManager& manager, bool enabled);
+
+struct PushButtonPaint {
+  SIZE size{};
+  int state = 0;  // PUSHBUTTON state
+  std::wstring text;
+  HFONT font = nullptr;
+  bool focused = false;     // draw the focus rectangle
+  bool hidePrefix = false;  // hide mnemonic underlines
+  bool multiline = false;
+  HWND parent = nullptr;  // its background shows through the button's image
+  POINT offset{};         // the button's top left in the parent's client area
+};
+void PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButtonPaint& button);
+
+struct StaticPaint {
+  SIZE size{};
+  std::wstring text;
+  HFONT font = nullptr;
+  UINT format = 0;  // DrawText flags
+  HICON icon = nullptr;
+  bool centerIcon = false;
+  bool enabled = true;
+  HWND parent = nullptr;
+  POINT offset{};
+};
+void PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& control);
+
+// Draws the part of `parent`'s background that lies under a child at `offset` of the
+// parent's client area (the whole buffer).
+void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, HWND parent, POINT offset);

@@ -1,0 +1,55 @@
+// Skin files for the skin framework's Windows tests, packed in code from small
+// definitions and bitmaps drawn here.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "skin_pack.h"
+
+namespace skintest {
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A 24-bit BMP file of `frames` stacked frames of width x height, frame k filled with
+// colors[k] (0xRRGGBB).
+inline std::string StackedBmp(int width, int height, const std::vector<uint32_t>& colors) {
+  const int rows = height * int(colors.size());
+  const int stride = (width * 3 + 3) & ~3;
+  std::string pixels;
+  for (int y = rows - 1; y >= 0; --y) {  // bottom row first
+    const uint32_t c = colors[size_t(y / height)];
+    std::string row(size_t(stride), '\0');
+    for (int x = 0; x < width; ++x) {
+      row[size_t(x * 3)] = char(c & 0xFF);
+      row[size_t(x * 3 + 1)] = char((c >> 8) & 0xFF);
+      row[size_t(x * 3 + 2)] = char((c >> 16) & 0xFF);
+    }
+    pixels += row;
+  }
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  std::string file = "BM" + u32(uint32_t(54 + pixels.size())) + u32(0) + u32(54);
+  file += u32(40) + u32(uint32_t(width)) + u32(uint32_t(rows)) + u16(1) + u16(24) + u32(0) +
+          u32(uint32_t(pixels.size())) + u32(2835) + u32(2835) + u32(0) + u32(0);
+  return file + pixels;
+}
+
+// Packs a skin whose definition is `definition` plus the given files into `out`.
+inline bool PackSkin(const std::filesystem::path& dir, const std::filesystem::path& out, const std::string& definition,
+                     const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  std::filesystem::remove_all(dir);
+  WriteFile(dir / "themes.ini", "[File.Normal]\nColorSchemes = Default\n");
+  WriteFile(dir / "normal.ini", definition);
+  for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
+  SkinPackResult result;
+  return PackSkinFolder(dir, out, PeMachine::kAmd64, result);
+}
+
+}  // namespace skintest
