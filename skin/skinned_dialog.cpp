@@ -21,6 +21,7 @@ std::wstring WindowText(HWND hwnd) {
 
 SkinnedDialog::~SkinnedDialog() {
   if (patternBrush_ != nullptr) System().DeleteObject(patternBrush_);
+  if (solidBrush_ != nullptr) System().DeleteObject(solidBrush_);
 }
 
 bool SkinnedDialog::DrawsFrame() const {
@@ -41,6 +42,10 @@ FrameLayout SkinnedDialog::Layout() const {
   ::GetWindowRect(Hwnd(), &window);
   FrameStyle frame = FrameStyleOf(style, exStyle);
   frame.icon = Icon() != nullptr;
+  // The system shows a disabled maximise button beside a minimise button (and the other
+  // way round); a skin that has no image for it leaves it out rather than mix looks.
+  if (!(style & WS_MAXIMIZEBOX) && !SkinDrawsCaptionButton(Manager(), CaptionButton::kMax)) frame.maxBox = false;
+  if (!(style & WS_MINIMIZEBOX) && !SkinDrawsCaptionButton(Manager(), CaptionButton::kMin)) frame.minBox = false;
   return FrameLayout(window.right - window.left, window.bottom - window.top, frame,
                      SkinFrameMetrics(Manager(), style, exStyle));
 }
@@ -106,7 +111,18 @@ void SkinnedDialog::PaintBackground(HDC dc) {
 
 HBRUSH SkinnedDialog::BackgroundBrush() {
   const CSkinWindowsMetrics* metrics = Manager().Metrics();
-  if (!SkinDrawsDialogPart(Manager())) return metrics ? metrics->ButtonFaceBrush() : nullptr;
+  if (!SkinDrawsDialogPart(Manager())) {
+    // A plain colour: the skin's button-face brush when it is that colour, else our own.
+    const COLORREF color = DialogBackgroundColor(Manager());
+    if (metrics != nullptr && metrics->ButtonFaceBrush() != nullptr && color == metrics->Color(COLOR_BTNFACE, color))
+      return metrics->ButtonFaceBrush();
+    if (solidBrush_ == nullptr || solidColor_ != color) {
+      if (solidBrush_ != nullptr) System().DeleteObject(solidBrush_);
+      solidBrush_ = ::CreateSolidBrush(color);
+      solidColor_ = color;
+    }
+    return solidBrush_;
+  }
   RECT client{};
   ::GetClientRect(Hwnd(), &client);
   if (patternBrush_ != nullptr && patternSize_.cx == client.right && patternSize_.cy == client.bottom)

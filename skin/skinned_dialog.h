@@ -45,4 +45,7 @@ class SkinnedDialog : public SkinnedWindow {
   // The dialog's background as a brush for its controls, when it is an image.
   HBRUSH patternBrush_ = nullptr;
   SIZE patternSize_{};
+  // The dialog's plain background colour as a brush, when it is not the button face's.
+  HBRUSH solidBrush_ = nullptr;
+  COLORREF solidColor_ = 0;
 };

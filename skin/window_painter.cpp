@@ -137,16 +137,36 @@ void PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& f)
   }
 }
 
+bool SkinDrawsCaptionButton(CSkinManager& manager, CaptionButton b) {
+  CSkinManagerClass* win = manager.WindowClass();
+  return win != nullptr && !win->GetString(CaptionButtonPart(b), 0, skinprop::kImageFile).empty();
+}
+
+namespace {
+// A border-and-fill dialog part without a visible border is a plain colour: its fill.
+bool DialogPartIsPlainFill(CSkinManagerClass& win, COLORREF& fill) {
+  const int part = SkinParts().dialog;
+  if (win.GetEnum(part, 0, skinprop::kBgType, kBgTypeImageFile) != kBgTypeBorderFill) return false;
+  const bool border = win.GetInt(part, 0, skinprop::kBorderSize, 1) > 0 &&
+                      win.GetColor(part, 0, skinprop::kBorderColor, kNoColor) != kNoColor;
+  fill = win.GetColor(part, 0, skinprop::kFillColor, kNoColor);
+  return !border && fill != kNoColor;
+}
+}  // namespace
+
 bool SkinDrawsDialogPart(CSkinManager& manager) {
   CSkinManagerClass* win = manager.WindowClass();
   if (win == nullptr) return false;
   const int part = SkinParts().dialog;
   const int type = win->GetEnum(part, 0, skinprop::kBgType, kBgTypeImageFile);
-  if (type == kBgTypeBorderFill) return true;
+  COLORREF fill;
+  if (type == kBgTypeBorderFill) return !DialogPartIsPlainFill(*win, fill);
   return type == kBgTypeImageFile && !win->GetString(part, 0, skinprop::kImageFile).empty();
 }
 
 COLORREF DialogBackgroundColor(CSkinManager& manager) {
+  COLORREF fill;
+  if (CSkinManagerClass* win = manager.WindowClass(); win != nullptr && DialogPartIsPlainFill(*win, fill)) return fill;
   const CSkinWindowsMetrics* metrics = manager.Metrics();
   return metrics ? metrics->Color(COLOR_BTNFACE, System().GetSysColor(COLOR_BTNFACE))
                  : System().GetSysColor(COLOR_BTNFACE);

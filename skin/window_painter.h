@@ -26,6 +26,9 @@ struct FramePaint {
   const CaptionButtonTracker* tracker = nullptr;
   bool enabled[kCaptionButtonCount] = {false, true, true, true, true};
 };
+// Whether the skin draws caption button `b` itself (it names an image for the part).
+bool SkinDrawsCaptionButton(CSkinManager& manager, CaptionButton b);
+
 // Draws the whole frame into the buffer, sized to the window (the client area is left
 // as it was).
 void PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& frame);

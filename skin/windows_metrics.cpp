@@ -26,6 +26,40 @@ bool WindowsSystemInfo::SizingBorderWidth(int& width) const {
   return true;
 }
 
+namespace {
+
+bool FaceInstalled(const wchar_t* face) {
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  ::lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
+  bool found = false;
+  HDC screen = ::GetDC(nullptr);
+  ::EnumFontFamiliesExW(
+      screen, &query,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+        *reinterpret_cast<bool*>(found) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  ::ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// A font object of the skin's description. A face this machine lacks would be replaced
+// by whatever the font mapper picks, often one without the program's Chinese glyphs; the
+// system's own face for that font (its caption font's, say) stands in instead, at the
+// skin's size and weight.
+HFONT MakeFont(const std::optional<SkinLogFont>& font, const LOGFONTW* systemFont) {
+  if (!font) return nullptr;
+  LOGFONTW lf;
+  std::memcpy(&lf, &*font, sizeof lf);
+  if (systemFont != nullptr && lf.lfFaceName[0] != 0 && !FaceInstalled(lf.lfFaceName))
+    ::lstrcpynW(lf.lfFaceName, systemFont->lfFaceName, LF_FACESIZE);
+  return ::CreateFontIndirectW(&lf);
+}
+
+}  // namespace
+
 CSkinWindowsMetrics::~CSkinWindowsMetrics() { Release(); }
 
 void CSkinWindowsMetrics::Release() {
@@ -53,15 +87,13 @@ void CSkinWindowsMetrics::RefreshMetrics(const SkinSystemInfo& system) {
   const SkinColor face = GetMetricsColor(COLOR_BTNFACE), window = GetMetricsColor(COLOR_WINDOW);
   if (face != kNoColor) buttonFaceBrush_ = ::CreateSolidBrush(face);
   if (window != kNoColor) windowBrush_ = ::CreateSolidBrush(window);
-  auto font = [](const std::optional<SkinLogFont>& f) -> HFONT {
-    if (!f) return nullptr;
-    LOGFONTW lf;
-    std::memcpy(&lf, &*f, sizeof lf);
-    return ::CreateFontIndirectW(&lf);
-  };
-  captionFont_ = font(CaptionFont());
-  smallCaptionFont_ = font(SmallCaptionFont());
-  menuFont_ = font(MenuFont());
+  SkinNonClientMetrics systemMetrics;
+  NONCLIENTMETRICSW ncm{};
+  const bool haveSystem = system.NonClientMetrics(systemMetrics);
+  if (haveSystem) std::memcpy(&ncm, &systemMetrics, sizeof systemMetrics);
+  captionFont_ = MakeFont(CaptionFont(), haveSystem ? &ncm.lfCaptionFont : nullptr);
+  smallCaptionFont_ = MakeFont(SmallCaptionFont(), haveSystem ? &ncm.lfSmCaptionFont : nullptr);
+  menuFont_ = MakeFont(MenuFont(), haveSystem ? &ncm.lfMenuFont : nullptr);
 }
 
 HBRUSH CSkinWindowsMetrics::ColorBrush(int index) const {
