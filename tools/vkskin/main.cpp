@@ -29,6 +29,15 @@ const VkCommand kCommands[] = {
      "(blue/button.png gives BLUE_BUTTON_PNG). Text is stored as UTF-16 with CR LF line\n"
      "ends. --machine chooses the module's kind: i686 (PE32, the default) or x86_64 (PE32+).\n",
      RunPack},
+    {"render", "render FILE CLASS PART STATE WIDTHxHEIGHT OUT.png [--rtl] [--background R,G,B]",
+     "draw a part's background into a PNG; render FILE --sheet OUT.png: every part",
+     "Draws the part's background in the state as the skin engine draws it, into a surface\n"
+     "of that size filled with the background colour (white by default), and writes a PNG.\n"
+     "Names or numbers; 0 or - for no part or no state; a part without a state set takes\n"
+     "state numbers. --rtl draws on a right-to-left surface. Status 1: no usable image.\n"
+     "vkskin render FILE --sheet OUT.png draws every part the skin defines in each of its\n"
+     "states, labelled, on one contact sheet (on a checkerboard, or on --background).\n",
+     RunRender},
 };
 
 void PrintCommandList(std::ostream& s) {

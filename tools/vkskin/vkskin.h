@@ -38,6 +38,7 @@ int RunInfo(const std::vector<std::string>& args, VkOutput& io);
 int RunDump(const std::vector<std::string>& args, VkOutput& io);
 int RunGet(const std::vector<std::string>& args, VkOutput& io);
 int RunPack(const std::vector<std::string>& args, VkOutput& io);
+int RunRender(const std::vector<std::string>& args, VkOutput& io);
 
 // Runs vkskin with the words after the program's name.
 int VkskinMain(const std::vector<std::string>& args, VkOutput& io);

@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""Draws the images of the house skin (skins/house/images/*.png).
+
+Pure standard library: shapes are rasterised with 4 x 4 supersampling for smooth edges
+and written as 8-bit RGBA PNG files with our own small encoder (zlib for the data).
+The PNGs are committed; the build only packs them. Run again after changing a colour:
+
+    python3 scripts/make_house_skin.py [OUT_DIR]
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+# ---- Palette --------------------------------------------------------------------------
+
+ACCENT = (74, 144, 226)
+ACCENT_DARK = (52, 112, 186)
+ACCENT_PALE = (200, 222, 247)
+
+# Window frame: a dark slate, lighter when the window is inactive.
+ACTIVE = {
+    "outline": (24, 29, 36),
+    "top": (56, 66, 80),      # caption gradient, first row under the outline
+    "body": (40, 48, 60),     # caption gradient's last row and the frame body
+    "line": ACCENT,           # the thin line under the caption
+}
+INACTIVE = {
+    "outline": (62, 70, 82),
+    "top": (116, 124, 136),
+    "body": (102, 110, 122),
+    "line": (136, 144, 156),
+}
+
+GLYPH_NORMAL = (222, 228, 236)
+GLYPH_HOT = (255, 255, 255)
+GLYPH_PUSHED = (236, 240, 244)
+GLYPH_DISABLED = (112, 120, 132)
+
+SS = 4  # subsamples per pixel side
+
+
+# ---- Canvas ---------------------------------------------------------------------------
+
+class Canvas:
+    """Straight-alpha RGBA pixels, composited in premultiplied floats."""
+
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]  # premultiplied
+
+    def over(self, x, y, color, alpha):
+        if alpha <= 0 or not (0 <= x < self.width and 0 <= y < self.height):
+            return
+        p = self.px[y * self.width + x]
+        k = 1.0 - alpha
+        for i in range(3):
+            p[i] = color[i] / 255.0 * alpha + p[i] * k
+        p[3] = alpha + p[3] * k
+
+    def fill(self, shape, color, alpha=1.0, box=None):
+        """Composites `color` wherever `shape(fx, fy)` holds, weighted by coverage."""
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        for y in range(max(0, y0), min(self.height, y1)):
+            for x in range(max(0, x0), min(self.width, x1)):
+                hits = 0
+                for sy in range(SS):
+                    for sx in range(SS):
+                        if shape(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
+                            hits += 1
+                if hits:
+                    self.over(x, y, color, alpha * hits / (SS * SS))
+
+    def rect(self, x0, y0, x1, y1, color, alpha=1.0):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.over(x, y, color, alpha)
+
+    def paste(self, other, dx, dy):
+        for y in range(other.height):
+            for x in range(other.width):
+                self.px[(y + dy) * self.width + x + dx] = list(other.px[y * other.width + x])
+
+    def rgba_rows(self):
+        rows = []
+        for y in range(self.height):
+            row = bytearray()
+            for x in range(self.width):
+                r, g, b, a = self.px[y * self.width + x]
+                if a <= 0:
+                    row += b"\0\0\0\0"
+                    continue
+                row += bytes(min(255, round(c / a * 255)) for c in (r, g, b))
+                row.append(min(255, round(a * 255)))
+            rows.append(bytes(row))
+        return rows
+
+
+def rounded(x0, y0, x1, y1, radius):
+    """Inside test of a rounded rectangle with corners of the given radius."""
+
+    def inside(fx, fy):
+        if not (x0 <= fx <= x1 and y0 <= fy <= y1):
+            return False
+        cx = min(max(fx, x0 + radius), x1 - radius)
+        cy = min(max(fy, y0 + radius), y1 - radius)
+        return (fx - cx) ** 2 + (fy - cy) ** 2 <= radius * radius
+
+    return inside
+
+
+def segment(ax, ay, bx, by, width):
+    """Inside test of a stroke of the given width from (ax, ay) to (bx, by), round caps."""
+    dx, dy = bx - ax, by - ay
+    length2 = dx * dx + dy * dy
+
+    def inside(fx, fy):
+        t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((fx - ax) * dx + (fy - ay) * dy) / length2))
+        px, py = ax + t * dx - fx, ay + t * dy - fy
+        return px * px + py * py <= (width / 2) ** 2
+
+    return inside
+
+
+def union(*shapes):
+    return lambda fx, fy: any(s(fx, fy) for s in shapes)
+
+
+def mix(a, b, t):
+    return tuple(round(a[i] + (b[i] - a[i]) * t) for i in range(3))
+
+
+def stack(frames):
+    """Frames of equal size stacked top to bottom into one image."""
+    out = Canvas(frames[0].width, sum(f.height for f in frames))
+    y = 0
+    for f in frames:
+        out.paste(f, 0, y)
+        y += f.height
+    return out
+
+
+# ---- PNG ------------------------------------------------------------------------------
+
+def write_png(path, canvas):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\0" + row for row in canvas.rgba_rows())  # filter 0 on every row
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# ---- The parts ------------------------------------------------------------------------
+
+def caption_frame(c):
+    """12 x 30: outline left, right and top, a soft vertical gradient, the line at the
+    bottom (sizing margins 1, 1, 1, 2)."""
+    w, h = 12, 30
+    img = Canvas(w, h)
+    for y in range(h):
+        color = mix(c["top"], c["body"], (y - 1) / (h - 4)) if y < h - 2 else c["line"]
+        img.rect(0, y, w, y + 1, color)
+    img.rect(0, 0, w, 1, c["outline"])
+    img.rect(0, 0, 1, h, c["outline"])
+    img.rect(w - 1, 0, w, h, c["outline"])
+    return img
+
+
+def side_frame(c, outline_left):
+    """4 x 8: the outline on the window's outer side, the body inside."""
+    img = Canvas(4, 8)
+    img.rect(0, 0, 4, 8, c["body"])
+    x = 0 if outline_left else 3
+    img.rect(x, 0, x + 1, 8, c["outline"])
+    return img
+
+
+def bottom_frame(c):
+    """12 x 4: the body with the outline at the bottom and both ends (margins 4, 4, 0, 0)."""
+    img = Canvas(12, 4)
+    img.rect(0, 0, 12, 4, c["body"])
+    img.rect(0, 3, 12, 4, c["outline"])
+    img.rect(0, 0, 1, 4, c["outline"])
+    img.rect(11, 0, 12, 4, c["outline"])
+    return img
+
+
+def caption_button(overlay, alpha):
+    """28 x 20: a rounded plate over the caption, or nothing when alpha is 0."""
+    img = Canvas(28, 20)
+    if alpha > 0:
+        img.fill(rounded(0, 0, 28, 20, 4), overlay, alpha)
+    return img
+
+
+def glyph(shape, color):
+    img = Canvas(10, 10)
+    img.fill(shape, color)
+    return img
+
+
+CLOSE_SHAPE = union(segment(2.0, 2.0, 8.0, 8.0, 1.35), segment(8.0, 2.0, 2.0, 8.0, 1.35))
+MIN_SHAPE = segment(1.5, 5.5, 8.5, 5.5, 1.2)
+
+
+def sys_glyph(color_fill, color_mark):
+    """A small accent tile with a light mark: the program's sign in the caption."""
+    img = Canvas(10, 10)
+    img.fill(rounded(0.5, 0.5, 9.5, 9.5, 2.2), color_fill)
+    img.fill(rounded(3.0, 3.0, 7.0, 7.0, 1.2), color_mark)
+    return img
+
+
+def push_button(border, fill, ring=None):
+    """20 x 22: a flat rounded button with a one-pixel border (margins 5, 5, 5, 5)."""
+    w, h = 20, 22
+    img = Canvas(w, h)
+    img.fill(rounded(0, 0, w, h, 4), border)
+    if ring:
+        img.fill(rounded(1, 1, w - 1, h - 1, 3), ring)
+        img.fill(rounded(2, 2, w - 2, h - 2, 2.2), fill)
+    else:
+        img.fill(rounded(1, 1, w - 1, h - 1, 3), fill)
+    return img
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "skins", "house", "images")
+    os.makedirs(out, exist_ok=True)
+    states = [ACTIVE, INACTIVE]
+    white, black, red = (255, 255, 255), (0, 0, 0), (200, 48, 48)
+    glyph_colors = [GLYPH_NORMAL, GLYPH_HOT, GLYPH_PUSHED, GLYPH_DISABLED]
+    images = {
+        # WINDOW caption: active, inactive, disabled (drawn like inactive). Frame parts
+        # have no states of their own; their frame 1 is active, frame 2 inactive.
+        "caption.png": stack([caption_frame(c) for c in states + [INACTIVE]]),
+        "frame_left.png": stack([side_frame(c, True) for c in states]),
+        "frame_right.png": stack([side_frame(c, False) for c in states]),
+        "frame_bottom.png": stack([bottom_frame(c) for c in states]),
+        # Caption buttons: normal, hot, pushed, disabled.
+        "caption_button.png": stack([caption_button(white, 0), caption_button(white, 0.16),
+                                     caption_button(black, 0.28), caption_button(white, 0)]),
+        "close_button.png": stack([caption_button(white, 0), caption_button(red, 1.0),
+                                   caption_button((160, 36, 36), 1.0), caption_button(white, 0)]),
+        "close_glyph.png": stack([glyph(CLOSE_SHAPE, c) for c in glyph_colors]),
+        "min_glyph.png": stack([glyph(MIN_SHAPE, c) for c in glyph_colors]),
+        "sys_glyph.png": stack([sys_glyph(ACCENT, white), sys_glyph((104, 166, 236), white),
+                                sys_glyph(ACCENT_DARK, white), sys_glyph((96, 104, 116), (150, 156, 164))]),
+        # Push button: normal, hot, pressed, disabled, defaulted.
+        "push_button.png": stack([
+            push_button((190, 196, 204), (255, 255, 255)),
+            push_button(ACCENT, (236, 244, 253)),
+            push_button(ACCENT_DARK, (214, 228, 244)),
+            push_button((216, 220, 225), (246, 247, 249)),
+            push_button(ACCENT, (255, 255, 255), ring=ACCENT_PALE),
+        ]),
+    }
+    for name, canvas in images.items():
+        write_png(os.path.join(out, name), canvas)
+        print(f"{name}: {canvas.width} x {canvas.height}")
+
+
+if __name__ == "__main__":
+    main()
