@@ -1,0 +1,245 @@
+// Runs copies of Velkaris.exe on a Wine virtual desktop of their own, with Wine's log of
+// each run kept in a file, and drives them from this test program, which joins that
+// desktop. On the virtual desktop Wine draws frames and captions itself and hides and
+// shows windows at once (on bare Xvfb, without a window manager, every hide waits
+// seconds for a manager that never answers).
+//
+// Wine runs Unix programs too when asked through CreateProcessW, so the shell, xdotool
+// and import are started from here, and they act on the same X display.
+#pragma once
+
+#include <windows.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "velkaris_process.h"
+
+// Wine's log channels a run keeps: the shutdown service's notice, the default processing
+// of system commands, the notification-area calls and the creation and deletion of GDI
+// objects (with the process's running count), each line prefixed with the process id.
+constexpr char kWineLogChannels[] = "-all,+pid,fixme+ntdll,trace+win,trace+systray,trace+gdi";
+
+inline std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// One argument of a command line, quoted so that it arrives unchanged.
+inline std::wstring QuotedArgument(const std::string& arg) {
+  std::wstring quoted = L" \"";
+  for (char c : arg) {
+    if (c == '"') quoted += L'\\';
+    quoted += wchar_t(static_cast<unsigned char>(c));
+  }
+  return quoted + L"\"";
+}
+
+// Runs a Unix program with these arguments and waits for it to end; true when it ended
+// with status 0. Wine hands out no process handle for a Unix program, so a shell around
+// it writes the status into a file when the program is done.
+inline bool RunUnix(const std::string& program, const std::vector<std::string>& args, DWORD timeoutMs = 30000) {
+  static int serial = 0;
+  const std::string status = std::string(VK_BINARY_DIR) + "/e2e-status-" + std::to_string(::GetCurrentProcessId()) +
+                             "-" + std::to_string(++serial);
+  const std::wstring statusPath = WindowsPath(status);
+  ::DeleteFileW(statusPath.c_str());
+  // sh -c 'SCRIPT' status program args...: the program and its arguments are "$@".
+  std::wstring commandLine = L"/bin/sh" + QuotedArgument("-c") +
+                             QuotedArgument("s=$0; \"$@\"; echo $? > \"$s.tmp\"; mv \"$s.tmp\" \"$s\"") +
+                             QuotedArgument(status) + QuotedArgument(program);
+  for (const std::string& arg : args) commandLine += QuotedArgument(arg);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!::CreateProcessW(L"Z:\\bin\\sh", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return false;
+  for (DWORD waited = 0; waited <= timeoutMs; waited += 20) {
+    std::ifstream in(statusPath.c_str());
+    int code = -1;
+    if (in >> code) {
+      in.close();
+      ::DeleteFileW(statusPath.c_str());
+      return code == 0;
+    }
+    ::Sleep(20);
+  }
+  return false;
+}
+
+// Presses a key combination on the X display, as a user would (xdotool's key names).
+inline bool PressKeys(const std::string& keys) { return RunUnix("/usr/bin/xdotool", {"key", keys}); }
+
+inline std::string ScreenshotDir() { return std::string(VK_BINARY_DIR) + "/screenshots"; }
+
+// Saves the whole X screen as screenshots/<name>.png in the build folder.
+inline bool SaveScreenshot(const std::string& name) {
+  RunUnix("/bin/mkdir", {"-p", ScreenshotDir()});
+  return RunUnix("/usr/bin/import", {"-window", "root", ScreenshotDir() + "/" + name + ".png"});
+}
+
+inline std::wstring TextOf(HWND window) {
+  wchar_t text[512] = {};
+  ::GetWindowTextW(window, text, 512);
+  return text;
+}
+
+inline DWORD ProcessOf(HWND window) {
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(window, &pid);
+  return pid;
+}
+
+class WineDesktop {
+ public:
+  // `name` names the desktop, the log files and the screenshots of one test.
+  explicit WineDesktop(std::string name) : m_name(std::move(name)) {}
+  ~WineDesktop() { Stop(); }
+  WineDesktop(const WineDesktop&) = delete;
+  WineDesktop& operator=(const WineDesktop&) = delete;
+
+  // Starts one more copy of Velkaris.exe on the desktop (creating it the first time) and
+  // joins this thread to the desktop. Answers the Unix path of the copy's log.
+  std::string StartCopy() {
+    const std::string log = std::string(VK_BINARY_DIR) + "/e2e-logs/" + m_name + "-" + std::to_string(m_logs.size()) + ".log";
+    RunUnix("/bin/mkdir", {"-p", std::string(VK_BINARY_DIR) + "/e2e-logs"});
+    // sh -c SCRIPT exe log desktop channels: the arguments arrive as $0 to $3.
+    std::wstring commandLine =
+        L"/bin/sh" + QuotedArgument("-c") +
+        QuotedArgument("WINEDEBUG=\"$3\" exec /usr/lib/wine/wine64 explorer \"/desktop=$2,800x600\" \"$0\" 2>\"$1\"") +
+        QuotedArgument(VK_EXE_PATH) + QuotedArgument(log) + QuotedArgument(m_name) + QuotedArgument(kWineLogChannels);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(L"Z:\\bin\\sh", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return std::string();
+    m_launchers.push_back(pi.hProcess);
+    ::CloseHandle(pi.hThread);
+    m_logs.push_back(log);
+    Join();
+    return log;
+  }
+
+  // The first visible top-level window with this title of a process not in `except`.
+  HWND WaitForWindow(const wchar_t* title, const std::set<DWORD>& except = {}, DWORD timeoutMs = 30000) {
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
+      if (HWND found = Find(title, except, true)) {
+        Track(ProcessOf(found));
+        return found;
+      }
+      ::Sleep(50);
+    }
+    return nullptr;
+  }
+  // Any top-level window, shown or not, with this title of process `pid`.
+  HWND WindowOf(DWORD pid, const wchar_t* title) {
+    EnumState state{title, {}, false, nullptr, pid};
+    ::EnumWindows(&EnumProc, reinterpret_cast<LPARAM>(&state));
+    return state.found;
+  }
+  // Waits until the window `title` of process `pid` has gone or is hidden.
+  bool WaitUntilGone(DWORD pid, const wchar_t* title, DWORD timeoutMs = 10000) {
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 20) {
+      HWND window = WindowOf(pid, title);
+      if (window == nullptr || !::IsWindowVisible(window)) return true;
+      ::Sleep(20);
+    }
+    return false;
+  }
+
+  // The lines of copy `index`'s log written by process `pid`.
+  std::vector<std::string> LogLines(size_t index, DWORD pid) const {
+    std::vector<std::string> lines;
+    if (index >= m_logs.size()) return lines;
+    std::ifstream in(WindowsPath(m_logs[index]).c_str(), std::ios::binary);
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%04lx:", static_cast<unsigned long>(pid));
+    std::string line;
+    while (std::getline(in, line))
+      if (line.compare(0, 5, prefix) == 0) lines.push_back(line);
+    return lines;
+  }
+  size_t CountInLog(size_t index, DWORD pid, const std::string& needle) const {
+    size_t count = 0;
+    for (const std::string& line : LogLines(index, pid))
+      if (line.find(needle) != std::string::npos) ++count;
+    return count;
+  }
+  // Waits until `needle` appears at least `count` times in the log.
+  bool WaitForLog(size_t index, DWORD pid, const std::string& needle, size_t count = 1, DWORD timeoutMs = 10000) const {
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
+      if (CountInLog(index, pid, needle) >= count) return true;
+      ::Sleep(50);
+    }
+    return false;
+  }
+
+  // Gives the virtual desktop's X window the keyboard focus, so that key presses from
+  // xdotool reach Wine.
+  bool FocusDesktop() {
+    return RunUnix("/bin/sh", {"-c", "xdotool search --name \"^$0 - \" windowfocus --sync", m_name});
+  }
+
+  void Stop() {
+    // Every copy gets its close command; whatever does not end is ended.
+    for (DWORD pid : m_pids) {
+      HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+      if (process == nullptr) continue;
+      if (HWND main = WindowOf(pid, L"Velkaris")) ::PostMessageW(main, WM_CLOSE, 0, 0);
+      if (::WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) ::TerminateProcess(process, 1);
+      ::WaitForSingleObject(process, 5000);
+      ::CloseHandle(process);
+    }
+    m_pids.clear();
+    for (HANDLE launcher : m_launchers) {
+      ::WaitForSingleObject(launcher, 10000);
+      ::CloseHandle(launcher);
+    }
+    m_launchers.clear();
+    if (m_original != nullptr) ::SetThreadDesktop(m_original);
+    if (m_desktop != nullptr) ::CloseDesktop(m_desktop);
+    m_desktop = m_original = nullptr;
+  }
+
+  void Track(DWORD pid) { m_pids.insert(pid); }
+  const std::string& Name() const { return m_name; }
+
+ private:
+  struct EnumState {
+    const wchar_t* title;
+    std::set<DWORD> except;
+    bool visibleOnly;
+    HWND found;
+    DWORD only;  // 0: any process
+  };
+  static BOOL CALLBACK EnumProc(HWND window, LPARAM param) {
+    auto* s = reinterpret_cast<EnumState*>(param);
+    const DWORD pid = ProcessOf(window);
+    if (s->only != 0 && pid != s->only) return TRUE;
+    if (s->except.count(pid) || (s->visibleOnly && !::IsWindowVisible(window)) || TextOf(window) != s->title) return TRUE;
+    s->found = window;
+    return FALSE;
+  }
+  HWND Find(const wchar_t* title, const std::set<DWORD>& except, bool visibleOnly) {
+    EnumState state{title, except, visibleOnly, nullptr, 0};
+    ::EnumWindows(&EnumProc, reinterpret_cast<LPARAM>(&state));
+    return state.found;
+  }
+  void Join() {
+    if (m_desktop != nullptr) return;
+    for (int i = 0; i < 300 && m_desktop == nullptr; ++i) {
+      m_desktop = ::OpenDesktopW(Widen(m_name).c_str(), 0, FALSE, GENERIC_ALL);
+      if (m_desktop == nullptr) ::Sleep(100);
+    }
+    if (m_desktop == nullptr) return;
+    m_original = ::GetThreadDesktop(::GetCurrentThreadId());
+    ::SetThreadDesktop(m_desktop);
+  }
+
+  std::string m_name;
+  std::vector<std::string> m_logs;
+  std::vector<HANDLE> m_launchers;
+  std::set<DWORD> m_pids;
+  HDESK m_desktop = nullptr;
+  HDESK m_original = nullptr;
+};
