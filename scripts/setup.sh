@@ -11,7 +11,7 @@ packages=(
   cmake make g++ pkg-config dpkg-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 mingw-w64-tools
   libz-mingw-w64-dev
-  wine wine64 xvfb xdotool imagemagick x11-utils fonts-wqy-zenhei
+  wine wine64 xvfb xdotool imagemagick x11-utils fonts-wqy-microhei
   libpng-dev libgtest-dev googletest libbenchmark-dev libinih-dev libpixman-1-dev
   clang-14 libclang-rt-14-dev
 )
@@ -22,7 +22,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
 # libpng for the two mingw targets, cross-built from Debian's own source package so that
