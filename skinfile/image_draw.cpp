@@ -214,7 +214,7 @@ void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, c
 
 void CSkinImage::DrawImageTile(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
                                const SkinRect& srcRect, unsigned tileFlags) {
-  if (destRect.IsEmpty() || srcRect.IsEmpty()) return;
+  if (destRect.IsEmpty() || srcRect.IsEmpty() || !Drawable(destRect) || !Drawable(srcRect)) return;
   // A piece inside a single-colour region is a fill.
   if (const SOLIDRECT* solid = FindSolidRect(srcRect)) {
     const SkinColor color = solid->clr & 0x00FFFFFFu;
@@ -241,7 +241,7 @@ void CSkinImage::DrawImageTile(SkinSurface& target, const SkinRect& destRect, co
 
 void CSkinImage::DrawImagePart(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
                                const SkinRect& srcRect) {
-  if (destRect.IsEmpty() || srcRect.IsEmpty()) return;
+  if (destRect.IsEmpty() || srcRect.IsEmpty() || !Drawable(destRect) || !Drawable(srcRect)) return;
   if (alpha_)
     target.AlphaBlend(destRect, source, srcRect);
   else if (destRect.Width() == srcRect.Width() && destRect.Height() == srcRect.Height())

@@ -18,6 +18,10 @@ namespace {
 constexpr int64_t kCoordinateLimit = int64_t(1) << 30;
 constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
 
+// Extents in 64 bits: rectangles within the limits span up to 2^31.
+int64_t ExtentX(const SkinRect& r) { return int64_t(r.right) - r.left; }
+int64_t ExtentY(const SkinRect& r) { return int64_t(r.bottom) - r.top; }
+
 bool WithinLimits(const SkinRect& r) {
   auto ok = [](int32_t v) { return v >= -kCoordinateLimit && v <= kCoordinateLimit; };
   return ok(r.left) && ok(r.top) && ok(r.right) && ok(r.bottom);
@@ -55,11 +59,17 @@ void CopyOpaqueRow(uint32_t* d, const uint32_t* s, int32_t n) {
   int32_t i = 0;
 #if defined(__SSE2__)
   const __m128i alpha = _mm_set1_epi32(int(kOpaqueAlpha));
-  for (; i + 8 <= n; i += 8) {
-    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(v0, alpha));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), _mm_or_si128(v1, alpha));
+  // Aligned stores once the destination reaches a 16-byte boundary.
+  for (; i < n && (reinterpret_cast<uintptr_t>(d + i) & 15) != 0; ++i) d[i] = s[i] | kOpaqueAlpha;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i* from = reinterpret_cast<const __m128i*>(s + i);
+    __m128i* to = reinterpret_cast<__m128i*>(d + i);
+    const __m128i v0 = _mm_loadu_si128(from), v1 = _mm_loadu_si128(from + 1);
+    const __m128i v2 = _mm_loadu_si128(from + 2), v3 = _mm_loadu_si128(from + 3);
+    _mm_store_si128(to, _mm_or_si128(v0, alpha));
+    _mm_store_si128(to + 1, _mm_or_si128(v1, alpha));
+    _mm_store_si128(to + 2, _mm_or_si128(v2, alpha));
+    _mm_store_si128(to + 3, _mm_or_si128(v3, alpha));
   }
   for (; i + 4 <= n; i += 4) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
@@ -127,10 +137,14 @@ void FillRow(uint32_t* d, int32_t n, uint32_t pixel) {
 #if defined(__SSE2__)
   for (; i < n && (reinterpret_cast<uintptr_t>(d + i) & 15) != 0; ++i) d[i] = pixel;
   const __m128i v = _mm_set1_epi32(int(pixel));
-  for (; i + 8 <= n; i += 8) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
-    _mm_store_si128(reinterpret_cast<__m128i*>(d + i + 4), v);
+  for (; i + 16 <= n; i += 16) {
+    __m128i* p = reinterpret_cast<__m128i*>(d + i);
+    _mm_store_si128(p, v);
+    _mm_store_si128(p + 1, v);
+    _mm_store_si128(p + 2, v);
+    _mm_store_si128(p + 3, v);
   }
+  for (; i + 4 <= n; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
 #endif
   for (; i < n; ++i) d[i] = pixel;
 }
@@ -269,9 +283,11 @@ void SkinSurface::FillSolidRect(const SkinRect& rect, SkinColor color) {
 
 void SkinSurface::BitBlt(const SkinRect& dest, const SkinPixmap& source, SkinPoint sourceOrigin) {
   if (!WithinLimits(dest)) return;
-  const SkinRect sourceRect{sourceOrigin.x, sourceOrigin.y, int32_t(int64_t(sourceOrigin.x) + dest.Width()),
-                            int32_t(int64_t(sourceOrigin.y) + dest.Height())};
-  if (!WithinLimits({sourceOrigin.x, sourceOrigin.y, 0, 0})) return;
+  const int64_t right = sourceOrigin.x + ExtentX(dest), bottom = sourceOrigin.y + ExtentY(dest);
+  if (!WithinLimits({sourceOrigin.x, sourceOrigin.y, 0, 0}) || right > kCoordinateLimit ||
+      bottom > kCoordinateLimit)
+    return;
+  const SkinRect sourceRect{sourceOrigin.x, sourceOrigin.y, int32_t(right), int32_t(bottom)};
   Composite(dest, source, sourceRect, kStretchBoth, Op::kCopy, 0);
 }
 
@@ -299,6 +315,11 @@ void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, cons
   int32_t x0, y0, x1, y1;
   if (!DeviceClip(dest, x0, y0, x1, y1)) return;
   const bool rtl = layout_ == SkinLayout::kRightToLeft;
+  if (!rtl && !source.mirroredColumns && ExtentX(dest) == ExtentX(sourceRect) &&
+      ExtentY(dest) == ExtentY(sourceRect)) {
+    UnscaledComposite(dest, source, sourceRect, x0, y0, x1, y1, op, keyPixel);
+    return;
+  }
   const int32_t columns = x1 - x0, rows = y1 - y0;
 
   // Columns, mapped in logical order from the clipped range's logical left, then put in
@@ -399,5 +420,35 @@ void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, cons
     }
     previousDest = d;
     previousSource = sy;
+  }
+}
+
+// The common case of a same-size copy onto a left-to-right surface: every destination
+// pixel takes the source pixel at the same offset, so no column or row maps are needed.
+// (Tiling an unscaled piece gives the same pixels, whatever the tile flags.)
+void SkinSurface::UnscaledComposite(const SkinRect& dest, const SkinPixmap& source, const SkinRect& sourceRect,
+                                    int32_t x0, int32_t y0, int32_t x1, int32_t y1, Op op, uint32_t keyPixel) {
+  const int32_t dx = sourceRect.left - dest.left, dy = sourceRect.top - dest.top;
+  // Keep to destination pixels whose source pixel exists.
+  x0 = std::max(x0, -dx);
+  x1 = std::min<int64_t>(x1, int64_t(source.width) - dx);
+  y0 = std::max(y0, -dy);
+  y1 = std::min<int64_t>(y1, int64_t(source.height) - dy);
+  if (x0 >= x1 || y0 >= y1) return;
+  const int32_t n = x1 - x0;
+  for (int32_t y = y0; y < y1; ++y) {
+    uint32_t* d = Row(y) + x0;
+    const uint32_t* s = source.Row(y + dy) + (x0 + dx);
+    switch (op) {
+      case Op::kCopy:
+        CopyOpaqueRow(d, s, n);
+        break;
+      case Op::kOver:
+        OverPixels<false>(d, s, nullptr, n);
+        break;
+      case Op::kKey:
+        KeyRow(d, s, n, keyPixel);
+        break;
+    }
   }
 }

@@ -123,6 +123,8 @@ class SkinSurface {
   enum class Op { kCopy, kOver, kKey };
   void Composite(const SkinRect& dest, const SkinPixmap& source, const SkinRect& sourceRect, unsigned tileFlags,
                  Op op, uint32_t keyPixel);
+  void UnscaledComposite(const SkinRect& dest, const SkinPixmap& source, const SkinRect& sourceRect, int32_t x0,
+                         int32_t y0, int32_t x1, int32_t y1, Op op, uint32_t keyPixel);
   // The device rectangle of a logical one, cut to the clip; false when empty.
   bool DeviceClip(const SkinRect& logical, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const;
 
