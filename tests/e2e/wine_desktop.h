@@ -120,11 +120,18 @@ class WineDesktop {
     return log;
   }
 
-  // The first visible top-level window with this title of a process not in `except`.
+  // The first visible top-level window with this title of a process not in `except`,
+  // once its process waits for input. A dialog's modal loop shows its dialog
+  // (SW_SHOWNORMAL) the first time it finds no message waiting; a command sent before
+  // that moment, a minimise say, would be undone by it.
   HWND WaitForWindow(const wchar_t* title, const std::set<DWORD>& except = {}, DWORD timeoutMs = 30000) {
     for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
       if (HWND found = Find(title, except, true)) {
         Track(ProcessOf(found));
+        if (HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, ProcessOf(found))) {
+          ::WaitForInputIdle(process, 5000);
+          ::CloseHandle(process);
+        }
         return found;
       }
       ::Sleep(50);
@@ -147,7 +154,8 @@ class WineDesktop {
     return false;
   }
 
-  // The lines of copy `index`'s log written by process `pid`.
+  // The lines of copy `index`'s log written by process `pid`, or by any process of the
+  // run (the desktop's explorer among them) when `pid` is 0.
   std::vector<std::string> LogLines(size_t index, DWORD pid) const {
     std::vector<std::string> lines;
     if (index >= m_logs.size()) return lines;
@@ -156,7 +164,7 @@ class WineDesktop {
     std::snprintf(prefix, sizeof prefix, "%04lx:", static_cast<unsigned long>(pid));
     std::string line;
     while (std::getline(in, line))
-      if (line.compare(0, 5, prefix) == 0) lines.push_back(line);
+      if (pid == 0 || line.compare(0, 5, prefix) == 0) lines.push_back(line);
     return lines;
   }
   size_t CountInLog(size_t index, DWORD pid, const std::string& needle) const {
