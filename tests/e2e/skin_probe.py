@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Pixel probes for the end-to-end tests of the skinned look, on PNG screenshots and
+skin images read through ImageMagick (convert ... ppm:- / pam:-).
+
+  skin_probe.py pixel IMAGE X Y                 colour at (X, Y) as "r g b"
+  skin_probe.py frame IMAGE COUNT INDEX         colour at the centre of frame INDEX (from 0)
+                                                of COUNT frames stacked top to bottom
+  skin_probe.py colours IMAGE                   every colour of an image, "r g b" per line
+  skin_probe.py client SHOT                     the client area of the main dialog in a
+                                                screenshot of the window: "left top right bottom"
+  skin_probe.py near R G B  R2 G2 B2 [TOL]      exit 0 when the colours differ by at most TOL
+  skin_probe.py among R G B FILE [TOL]          exit 0 when the colour is within TOL of one in FILE
+"""
+import subprocess
+import sys
+
+
+def read(path):
+    """Pixels as rows of (r, g, b), alpha composited on black as the screen never shows it."""
+    data = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "ppm:-"],
+                          check=True, capture_output=True).stdout
+    # P6 header: magic, width, height, maxval, each followed by white space.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    pos += 1
+    width, height = int(fields[1]), int(fields[2])
+    rows = []
+    for y in range(height):
+        row = data[pos + y * width * 3: pos + (y + 1) * width * 3]
+        rows.append([tuple(row[x * 3: x * 3 + 3]) for x in range(width)])
+    return rows
+
+
+def near(a, b, tol):
+    return all(abs(int(p) - int(q)) <= tol for p, q in zip(a, b))
+
+
+def client(rows):
+    """The main dialog's client area: the rows and columns inside the frame, found from the
+    colour of the dialog face below the caption (the face is the most common colour of
+    the window's lower half)."""
+    height, width = len(rows), len(rows[0])
+    counts = {}
+    for y in range(height // 2, height):
+        for x in range(width):
+            counts[rows[y][x]] = counts.get(rows[y][x], 0) + 1
+    face = max(counts, key=counts.get)
+    # Top: where the face begins below the caption, along a column clear of the caption's
+    # text (a frame may be drawn in the face colour too, so the last change counts).
+    column = width // 6
+    top = max(y for y in range(1, height // 3) if rows[y][column] == face and rows[y - 1][column] != face)
+    # The sides and the bottom: as thick as the frame beside the client area.
+    middle = rows[(top + height) // 2]
+    side = next(x for x in range(width) if middle[x] == face)
+    return side, top, width - side, height - side
+
+
+def main(argv):
+    cmd = argv[1]
+    if cmd == "pixel":
+        rows = read(argv[2])
+        print(*rows[int(argv[4])][int(argv[3])])
+    elif cmd == "frame":
+        rows = read(argv[2])
+        count, index = int(argv[3]), int(argv[4])
+        h = len(rows) // count
+        print(*rows[index * h + h // 2][len(rows[0]) // 2])
+    elif cmd == "colours":
+        seen = set()
+        for row in read(argv[2]):
+            seen.update(row)
+        for c in sorted(seen):
+            print(*c)
+    elif cmd == "client":
+        print(*client(read(argv[2])))
+    elif cmd == "near":
+        a, b = argv[2:5], argv[5:8]
+        tol = int(argv[8]) if len(argv) > 8 else 3
+        return 0 if near(a, b, tol) else 1
+    elif cmd == "among":
+        a = argv[2:5]
+        tol = int(argv[6]) if len(argv) > 6 else 3
+        with open(argv[5]) as f:
+            return 0 if any(near(a, line.split(), tol) for line in f if line.strip()) else 1
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# The program as the user sees it, with the house skin and without: Velkaris.exe runs in
+# a Wine virtual desktop (where Wine draws the frames of windows the skin does not draw)
+# on a display of its own, driven by xdotool. Screenshots of the main dialog, the About
+# box and a warning box in both looks go to $VK_BINARY_DIR/screenshots; pixel probes
+# find the skin's images in the caption, in the buttons, in a button under the pointer
+# and in a held one. A corrupt skin file gives the system's look and a working program.
+#
+# Env: VK_EXE (the built Velkaris.exe; vk.style beside it is the house skin),
+#      VK_BINARY_DIR, VK_SOURCE_DIR.
+set -euo pipefail
+: "${VK_EXE:?}" "${VK_BINARY_DIR:?}" "${VK_SOURCE_DIR:?}"
+
+probe() { python3 "$VK_SOURCE_DIR/tests/e2e/skin_probe.py" "$@"; }
+images=$VK_SOURCE_DIR/skins/house/images
+shots=$VK_BINARY_DIR/screenshots
+work=$VK_BINARY_DIR/e2e-skinned-look
+mkdir -p "$shots"
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+house_skin=$(dirname "$VK_EXE")/vk.style
+[ -f "$house_skin" ] || { echo "no house skin beside $VK_EXE (build the vkskin_house target)"; exit 1; }
+
+# A display of our own, so that nothing else on the shared one gets in the way.
+unset DISPLAY
+# shellcheck source=/dev/null
+source "$VK_SOURCE_DIR/scripts/virtual_display.sh"
+desktop_pid=
+cleanup() {
+  if [ -n "$desktop_pid" ]; then kill "$desktop_pid" 2>/dev/null || true; fi
+  if [ -n "${vk_xvfb_pid:-}" ]; then kill "$vk_xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+# Top-level window of that title: its id, or nothing after 30 s.
+find_window() {
+  local w=
+  for _ in $(seq 1 60); do
+    w=$(xdotool search --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+# X Y W H of a window, in root coordinates.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+# Screenshot of a window to $shots/NAME.png.
+shoot() {
+  local x y w h
+  read -r x y w h < <(geometry "$1")
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2.png"
+}
+# Colour at window point (X, Y) of a fresh screenshot.
+pixel_at() {
+  shoot "$1" probe-tmp
+  probe pixel "$shots/probe-tmp.png" "$2" "$3"
+}
+# expect_near WHAT "r g b" "r g b"
+expect_near() {
+  # shellcheck disable=SC2086
+  probe near $2 $3 6 || fail "$1: found ($2), expected ($3)"
+}
+expect_not_near() {
+  # shellcheck disable=SC2086
+  ! probe near $2 $3 6 || fail "$1: found the skin's colour ($2) in the system look"
+}
+
+# Runs one look: a copy of the program in FOLDER, in a desktop of its own.
+start() {
+  local folder=$1
+  (cd "$folder" && exec "$VK_SOURCE_DIR/scripts/wine.sh" explorer "/desktop=vk-$2,800x600" Velkaris.exe) >/dev/null 2>&1 &
+  desktop_pid=$!
+  main=$(find_window Velkaris) || { fail "$2: no main window"; return 1; }
+  sleep 2
+  read -r mx my mw mh < <(geometry "$main")
+  # The client area and the main dialog's buttons (dialog units of the template: the
+  # dialog is 151 x 159, the buttons 93 x 25 at x 28 and y 17, 52, 87, 122).
+  shoot "$main" probe-tmp
+  read -r cl ct cr cb < <(probe client "$shots/probe-tmp.png")
+  cw=$((cr - cl)); ch=$((cb - ct))
+  button_x() { echo $((cl + 28 * cw / 151 + 8)); }           # inside, left of the text
+  button_y() { echo $((ct + ($1 + 12) * ch / 159)); }        # the middle row
+  button_right() { echo $((cl + 121 * cw / 151)); }
+}
+
+# Closes the main window with Alt+F4 and waits for the program to end.
+finish() {
+  xdotool mousemove $((mx + mw / 2)) $((my + 8)) click 1
+  sleep 0.5
+  xdotool key alt+F4
+  for _ in $(seq 1 40); do kill -0 "$desktop_pid" 2>/dev/null || break; sleep 0.5; done
+  if kill -0 "$desktop_pid" 2>/dev/null; then fail "$1: the program did not end on Alt+F4"; fi
+  desktop_pid=
+}
+
+# Opens the About box from the system menu, screenshots it, closes it.
+about_box() {
+  xdotool mousemove $((mx + mw / 2)) $((my + 8)) click 1
+  sleep 0.5
+  xdotool key alt+space
+  sleep 1
+  xdotool key Up Return
+  if a=$(find_window "关于"); then
+    sleep 1
+    shoot "$a" "$1-about"
+    xdotool key Escape
+    sleep 1
+  else
+    fail "$1: no About box"
+  fi
+}
+
+# Clicks the forced-shutdown button, screenshots the warning, answers No.
+warning_box() {
+  xdotool mousemove "$(button_x)" "$(button_y 87)"
+  xdotool mousemove $((mx + $(button_x))) $((my + $(button_y 87))) click 1
+  if m=$(find_window "警告"); then
+    sleep 1
+    shoot "$m" "$1-warning"
+    xdotool key n
+    sleep 1
+    if xdotool search --name "^警告\$" >/dev/null 2>&1; then fail "$1: the warning did not close"; fi
+  else
+    fail "$1: no warning box"
+  fi
+}
+
+# ---- The house skin ----------------------------------------------------------------
+mkdir -p "$work/house"
+cp "$VK_EXE" "$house_skin" "$work/house/"
+if start "$work/house" house; then
+  shoot "$main" house-main
+  # The caption: one of the caption image's colours (active or inactive frame).
+  probe colours "$images/caption.png" > "$work/caption-colours"
+  c=$(probe pixel "$shots/house-main.png" $((mw / 2)) $((ct / 2)))
+  # shellcheck disable=SC2086
+  probe among $c "$work/caption-colours" 3 || fail "house caption: ($c) is none of the caption image's colours"
+  # The buttons: the normal frame's face; the hot frame under the pointer; the pressed
+  # frame while held.
+  normal=$(probe frame "$images/push_button.png" 5 0)
+  hot=$(probe frame "$images/push_button.png" 5 1)
+  pressed=$(probe frame "$images/push_button.png" 5 2)
+  expect_near "house button" "$(probe pixel "$shots/house-main.png" "$(button_x)" "$(button_y 122)")" "$normal"
+  xdotool mousemove $((mx + $(button_x))) $((my + $(button_y 52)))
+  sleep 1
+  shoot "$main" house-hot
+  expect_near "house hot button" "$(probe pixel "$shots/house-hot.png" "$(button_x)" "$(button_y 52)")" "$hot"
+  xdotool mousedown 1
+  sleep 1
+  shoot "$main" house-pressed
+  expect_near "house held button" "$(probe pixel "$shots/house-pressed.png" "$(button_x)" "$(button_y 52)")" "$pressed"
+  # Let go away from the button: no click.
+  xdotool mousemove $((mx + mw + 40)) $((my + mh + 40))
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+  expect_near "house released button" "$(pixel_at "$main" "$(button_x)" "$(button_y 52)")" "$normal"
+  # The close button lights up under the pointer (the hot plate of its image).
+  close_x=$((mw - cl - 2 - 14)); close_y=$(((cl + ct) / 2))
+  xdotool mousemove $((mx + close_x)) $((my + close_y))
+  sleep 1
+  shoot "$main" house-close-hot
+  expect_near "house close button under the pointer" \
+    "$(probe pixel "$shots/house-close-hot.png" $((close_x - 9)) "$close_y")" \
+    "$(probe frame "$images/close_button.png" 4 1)"
+  about_box house
+  warning_box house
+  finish house
+fi
+
+# ---- No skin, and a corrupt one: the system's look, a working program ---------------
+for look in system corrupt; do
+  mkdir -p "$work/$look"
+  cp "$VK_EXE" "$work/$look/"
+  if [ "$look" = corrupt ]; then printf 'MZ this is no skin' > "$work/$look/vk.style"; fi
+  start "$work/$look" "$look" || continue
+  shoot "$main" "$look-main"
+  c=$(probe pixel "$shots/$look-main.png" $((mw / 2)) $((ct / 2)))
+  # shellcheck disable=SC2086
+  ! probe among $c "$work/caption-colours" 3 || fail "$look caption: the skin's caption colour ($c)"
+  # No skin image lights up under the pointer.
+  xdotool mousemove $((mx + $(button_x))) $((my + $(button_y 52)))
+  sleep 1
+  expect_not_near "$look hot button" "$(pixel_at "$main" "$(button_x)" "$(button_y 52)")" "$hot"
+  about_box "$look"
+  if [ "$look" = system ]; then warning_box "$look"; fi
+  finish "$look"
+done
+
+rm -f "$shots/probe-tmp.png"
+echo "screenshots in $shots"
+[ "$failures" -eq 0 ] || { echo "$failures probe(s) failed"; exit 1; }
+echo "all probes passed"
