@@ -121,6 +121,16 @@ bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, 
   return true;
 }
 
+bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
+                         const SkinRect& rect, const SkinRect* clip) {
+  if (!clip || *clip == rect) return DrawThemeBackground(target, cls, part, state, rect);
+  const SkinRect saved = target.ClipRect();
+  target.IntersectClipRect(*clip);
+  const bool result = DrawThemeBackground(target, cls, part, state, rect);
+  target.SetClipRect(saved);
+  return result;
+}
+
 bool DrawGlyph(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect) {
   const Frames frames = ReadFrames(cls, part, state);
   const SkinRect m = cls.GetRect(part, state, kContentMargins, 0, 0, 0, 0);

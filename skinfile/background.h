@@ -78,6 +78,12 @@ SkinRect SkinFrameRect(int32_t width, int32_t height, int32_t imageCount, bool h
 bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
                          const SkinRect& rect);
 
+// The same for a platform request that comes with its own clipping rectangle: drawing is
+// narrowed to `clip` (logical coordinates; null for none) for the duration of the call
+// and the surface's clip is restored afterwards.
+bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
+                         const SkinRect& rect, const SkinRect* clip);
+
 // Draws the part's glyph image centred in `rect` deflated by CONTENTMARGINS. False when
 // no glyph image is named or it cannot be loaded.
 bool DrawGlyph(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect);

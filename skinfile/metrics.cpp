@@ -2,6 +2,7 @@
 #include "metrics.h"
 
 #include <iterator>
+#include <memory>
 
 #include "schema.h"
 
@@ -253,4 +254,10 @@ bool CSkinManagerMetrics::AnswerNonClientMetrics(SkinNonClientMetrics& metrics) 
 bool CSkinManagerMetrics::AnswerThemeSysBool(int propertyId) const {
   bool value = false;
   return schema_->GetBoolProperty(kSkinClassSysMetrics, 0, 0, propertyId, value) == kSkinOk && value;
+}
+
+CSkinManagerMetrics& RefreshSchemaMetrics(CSkinManagerSchema& schema, const SkinSystemInfo& system) {
+  if (!schema.Metrics()) schema.SetMetrics(std::make_shared<CSkinManagerMetrics>(schema));
+  schema.Metrics()->RefreshMetrics(system);
+  return *schema.Metrics();
 }

@@ -182,3 +182,8 @@ class CSkinManagerMetrics {
   int32_t systemVScrollWidth_ = 0;
   bool refreshing_ = false;
 };
+
+// The load sequence's refresh of a schema's system metrics, run once the definition was
+// read: gives the schema a record when it has none (the Windows layer may set its own
+// derived record beforehand) and refreshes it. Returns the record.
+CSkinManagerMetrics& RefreshSchemaMetrics(CSkinManagerSchema& schema, const SkinSystemInfo& system);

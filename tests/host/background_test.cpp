@@ -558,6 +558,18 @@ const PartSizeRow kPartSizeRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, PartSizeTest, testing::ValuesIn(kPartSizeRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BackgroundTest, RequestClipNarrowsTheDrawingAndIsRestored) {
+  Skin skin("[Button]\nBgType = BorderFill\nFillColor = 255 0 0\n");
+  White surface(4, 1);
+  surface.SetClipRect({1, 0, 4, 1});
+  const SkinRect clip{0, 0, 3, 1};
+  ASSERT_TRUE(DrawThemeBackground(surface, skin.Class(), kPushButton, 1, {0, 0, 4, 1}, &clip));
+  EXPECT_EQ("WRRW\n", Map(surface));
+  EXPECT_EQ((SkinRect{1, 0, 4, 1}), surface.ClipRect());
+  ASSERT_TRUE(DrawThemeBackground(surface, skin.Class(), kPushButton, 1, {0, 0, 4, 1}, nullptr));
+  EXPECT_EQ("WRRR\n", Map(surface));
+}
+
 TEST(BackgroundTest, NinePiecesStretchOverTheRectangle) {
   // The whole path with margins: a 3 x 3 frame (red border, green centre) below a
   // blue 3 x 3 frame, stretched into 6 x 5 in state 2.

@@ -18,10 +18,8 @@ struct Loaded {
 // Reads the definition and refreshes a record for it, as the load sequence does.
 Loaded Load(const std::string& text, const SkinSystemInfo& system = FixedSystemInfo()) {
   Loaded l{ReadSchema(std::make_shared<Source>(text)), nullptr};
-  auto metrics = std::make_shared<CSkinManagerMetrics>(*l.schema);
-  l.schema->SetMetrics(metrics);
-  metrics->RefreshMetrics(system);
-  l.metrics = metrics.get();
+  l.metrics = &RefreshSchemaMetrics(*l.schema, system);
+  EXPECT_EQ(l.metrics, l.schema->Metrics());
   return l;
 }
 
@@ -227,6 +225,25 @@ TEST(MetricsTest, RefreshLeavesItsOwnRequestsToTheSystem) {
   int v = 0;
   ASSERT_TRUE(m.AnswerSystemMetric(kSmCyCaption, v));
   EXPECT_EQ(31, v);
+}
+
+// The Windows layer keeps brushes in a record of its own, made before the refresh.
+class BrushRecord : public CSkinManagerMetrics {
+ public:
+  using CSkinManagerMetrics::CSkinManagerMetrics;
+  void RefreshMetrics(const SkinSystemInfo& system) override {
+    CSkinManagerMetrics::RefreshMetrics(system);
+    brushColor = GetMetricsColor(15);
+  }
+  SkinColor brushColor = kNoColor;
+};
+
+TEST(MetricsTest, RefreshKeepsARecordTheSchemaAlreadyHas) {
+  auto schema = ReadSchema(std::make_shared<Source>("[SysMetrics]\nBtnFace = 1 2 3\n"));
+  auto own = std::make_shared<BrushRecord>(*schema);
+  schema->SetMetrics(own);
+  EXPECT_EQ(own.get(), &RefreshSchemaMetrics(*schema, FixedSystemInfo()));
+  EXPECT_EQ(SkinRgb(1, 2, 3), own->brushColor);
 }
 
 }  // namespace
