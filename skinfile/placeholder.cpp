@@ -1,1 +1,0 @@
-int vk_skinfile_placeholder;
