@@ -1,0 +1,159 @@
+// Many hot-key presses and minimise/restore cycles in a row leave the real program
+// responsive, with as many handles, GDI objects and windows as before.
+//
+// Under Wine GetGuiResources and GetProcessHandleCount answer 0, so the counts come
+// from elsewhere: the handles from the system's handle list, the GDI objects from Wine's
+// log (each creation and deletion logs the process's running count) and the windows by
+// enumeration. The two calls are compared as well, for a run on Windows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "resource.h"
+#include "wine_desktop.h"
+
+namespace {
+
+constexpr char kDisplayOffReachedDefault[] = "WM_SYSCOMMAND f170 2";
+
+// The system's list of open handles (SystemHandleInformation), counted for one process.
+struct SystemHandleEntry {
+  ULONG ownerPid;
+  BYTE objectType;
+  BYTE flags;
+  USHORT value;
+  PVOID object;
+  ULONG access;
+};
+struct SystemHandleList {
+  ULONG count;
+  SystemHandleEntry entries[1];
+};
+typedef LONG(NTAPI* NtQuerySystemInformationFn)(ULONG, PVOID, ULONG, PULONG);
+
+long HandleCount(DWORD pid) {
+  auto query = reinterpret_cast<NtQuerySystemInformationFn>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+  if (query == nullptr) return -1;
+  std::vector<BYTE> buffer(1 << 16);
+  for (;;) {
+    ULONG needed = 0;
+    const LONG status = query(16, buffer.data(), ULONG(buffer.size()), &needed);
+    if (status == LONG(0xC0000004)) {  // STATUS_INFO_LENGTH_MISMATCH
+      buffer.resize(std::max<size_t>(buffer.size() * 2, needed));
+      continue;
+    }
+    if (status != 0) return -1;
+    break;
+  }
+  const auto* list = reinterpret_cast<const SystemHandleList*>(buffer.data());
+  long count = 0;
+  for (ULONG i = 0; i < list->count; ++i)
+    if (list->entries[i].ownerPid == pid) ++count;
+  return count;
+}
+
+// The process's live GDI objects as Wine last logged them ("... 123/65536"), or -1.
+long GdiObjectCount(const WineDesktop& desktop, DWORD pid) {
+  long count = -1;
+  for (const std::string& line : desktop.LogLines(0, pid)) {
+    if (line.find("alloc_gdi_handle") == std::string::npos && line.find("free_gdi_handle") == std::string::npos) continue;
+    const size_t slash = line.rfind('/');
+    const size_t space = line.rfind(' ', slash);
+    if (slash == std::string::npos || space == std::string::npos) continue;
+    count = std::atol(line.substr(space + 1, slash - space - 1).c_str());
+  }
+  return count;
+}
+
+long WindowCount(DWORD pid) {
+  struct Count {
+    DWORD pid;
+    long windows;
+  } state{pid, 0};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Count*>(param);
+        if (ProcessOf(window) != s->pid) return TRUE;
+        ++s->windows;
+        ::EnumChildWindows(
+            window, [](HWND, LPARAM p) -> BOOL { return ++reinterpret_cast<Count*>(p)->windows, TRUE; }, param);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&state));
+  return state.windows;
+}
+
+struct Resources {
+  long handles, gdiObjects, windows;
+  DWORD guiGdi, guiUser, processHandles;
+};
+
+Resources Measure(const WineDesktop& desktop, DWORD pid, HWND main) {
+  // Let painting and the shell's replies settle first.
+  DWORD_PTR answer = 0;
+  ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+  ::Sleep(500);
+  ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+  Resources r{HandleCount(pid), GdiObjectCount(desktop, pid), WindowCount(pid), 0, 0, 0};
+  if (HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid)) {
+    r.guiGdi = ::GetGuiResources(process, GR_GDIOBJECTS);
+    r.guiUser = ::GetGuiResources(process, GR_USEROBJECTS);
+    ::GetProcessHandleCount(process, &r.processHandles);
+    ::CloseHandle(process);
+  }
+  return r;
+}
+
+void MinimiseAndRestore(HWND main) {
+  ::SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ::SendMessageW(main, WM_TRAY_NOTIFY, IDR_MAINFRAME, WM_LBUTTONDOWN);
+}
+
+TEST(Robustness, ThousandHotKeysAndTwoHundredMinimiseCyclesLeakNothing) {
+  WineDesktop desktop("vk-robust");
+  ASSERT_FALSE(desktop.StartCopy().empty());
+  HWND main = desktop.WaitForWindow(L"Velkaris");
+  ASSERT_NE(nullptr, main);
+  const DWORD pid = ProcessOf(main);
+  const ATOM atom = ::GlobalFindAtomW(L"Velkaris_HOTKEY");
+  ASSERT_NE(0, atom);
+  const LPARAM keys = MAKELPARAM(MOD_ALT | MOD_CONTROL | MOD_SHIFT, VK_F10);
+
+  // One of each first, so that what is made once on first use is already there.
+  ASSERT_EQ(1, ::SendMessageW(main, WM_HOTKEY, atom, keys));
+  MinimiseAndRestore(main);
+  const Resources before = Measure(desktop, pid, main);
+  ASSERT_GT(before.handles, 0) << "the handle list is readable";
+  ASSERT_GT(before.gdiObjects, 0) << "Wine logs the GDI objects";
+  const size_t displayOffBefore = desktop.CountInLog(0, pid, kDisplayOffReachedDefault);
+
+  int answered = 0;
+  for (int i = 0; i < 1000; ++i) {
+    DWORD_PTR result = 0;
+    if (::SendMessageTimeoutW(main, WM_HOTKEY, atom, keys, SMTO_ABORTIFHUNG, 5000, &result) && result == 1) ++answered;
+  }
+  EXPECT_EQ(1000, answered);
+  for (int i = 0; i < 200; ++i) MinimiseAndRestore(main);
+  EXPECT_TRUE(::IsWindowVisible(main) && !::IsIconic(main));
+
+  // A few presses of the real keys at the end: the program still answers them.
+  ASSERT_TRUE(desktop.FocusDesktop());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(PressKeys("ctrl+alt+shift+F10"));
+  EXPECT_TRUE(desktop.WaitForLog(0, pid, kDisplayOffReachedDefault, displayOffBefore + 1003));
+
+  const Resources after = Measure(desktop, pid, main);
+  std::printf("handles %ld -> %ld, GDI objects %ld -> %ld, windows %ld -> %ld\n", before.handles, after.handles,
+              before.gdiObjects, after.gdiObjects, before.windows, after.windows);
+  EXPECT_EQ(before.handles, after.handles);
+  EXPECT_EQ(before.gdiObjects, after.gdiObjects);
+  EXPECT_EQ(before.windows, after.windows);
+  EXPECT_EQ(before.guiGdi, after.guiGdi);
+  EXPECT_EQ(before.guiUser, after.guiUser);
+  EXPECT_EQ(before.processHandles, after.processHandles);
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) << "still responsive";
+}
+
+}  // namespace
