@@ -81,8 +81,7 @@ bool MovePointer(LONG x, LONG y) {
 
 TEST(AboutBoxE2E, LinkIsBlueWithoutUnderlineAndRedUnderThePointer) {
   WineDesktop desktop("vk-about");
-  ASSERT_FALSE(desktop.StartCopy().empty());
-  HWND main = desktop.WaitForWindow(L"Velkaris");
+  HWND main = desktop.StartMainWindow();
   ASSERT_NE(nullptr, main);
   ASSERT_TRUE(MovePointer(5, 5));
 

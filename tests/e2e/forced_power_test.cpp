@@ -55,8 +55,7 @@ TEST_P(ForcedPowerTest, WarnsThenCallsTheServiceOnlyOnYes) {
           ? Warning(L"本功能会在【瞬间】关闭计算机，不给任何程序提示的机会！", L"你非常确定要强行关机吗？")
           : Warning(L"本功能会在【瞬间】关闭计算机并重启，不给任何程序提示的机会！", L"你非常确定要强行重启吗？");
   WineDesktop desktop(std::string("vk-forced-") + c.name);
-  ASSERT_FALSE(desktop.StartCopy().empty());
-  HWND main = desktop.WaitForWindow(L"Velkaris");
+  HWND main = desktop.StartMainWindow();
   ASSERT_NE(nullptr, main);
   const DWORD pid = ProcessOf(main);
   HWND button = ::GetDlgItem(main, c.button);

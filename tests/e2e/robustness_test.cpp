@@ -113,8 +113,7 @@ void MinimiseAndRestore(HWND main) {
 
 TEST(Robustness, ThousandHotKeysAndTwoHundredMinimiseCyclesLeakNothing) {
   WineDesktop desktop("vk-robust");
-  ASSERT_FALSE(desktop.StartCopy().empty());
-  HWND main = desktop.WaitForWindow(L"Velkaris");
+  HWND main = desktop.StartMainWindow();
   ASSERT_NE(nullptr, main);
   const DWORD pid = ProcessOf(main);
   const ATOM atom = ::GlobalFindAtomW(L"Velkaris_HOTKEY");

@@ -30,8 +30,7 @@ DWORD ExitCodeOf(DWORD pid) {
 
 TEST(SecondCopy, IsRefusedTheHotKeyOnceAndReleasesNothing) {
   WineDesktop desktop("vk-second");
-  ASSERT_FALSE(desktop.StartCopy().empty());
-  HWND first = desktop.WaitForWindow(L"Velkaris");
+  HWND first = desktop.StartMainWindow();
   ASSERT_NE(nullptr, first);
   const DWORD firstPid = ProcessOf(first);
   EXPECT_NE(0, ::GlobalFindAtomW(L"Velkaris_HOTKEY"));

@@ -29,8 +29,7 @@ std::string ShellIconLine(const char* action, HWND window) {
 
 TEST(TrayIconE2E, MinimiseHidesToTheIconAndALeftPressOnlyBringsItBack) {
   WineDesktop desktop("vk-tray");
-  ASSERT_FALSE(desktop.StartCopy().empty());
-  HWND main = desktop.WaitForWindow(L"Velkaris");
+  HWND main = desktop.StartMainWindow();
   ASSERT_NE(nullptr, main);
   const DWORD pid = ProcessOf(main);
   ASSERT_TRUE(IsAppWindow(main));
@@ -61,8 +60,7 @@ TEST(TrayIconE2E, MinimiseHidesToTheIconAndALeftPressOnlyBringsItBack) {
 
 TEST(HotKeyE2E, CtrlAltShiftF10TurnsTheDisplayOffShownOrHidden) {
   WineDesktop desktop("vk-hotkey");
-  ASSERT_FALSE(desktop.StartCopy().empty());
-  HWND main = desktop.WaitForWindow(L"Velkaris");
+  HWND main = desktop.StartMainWindow();
   ASSERT_NE(nullptr, main);
   const DWORD pid = ProcessOf(main);
   ASSERT_TRUE(desktop.FocusDesktop());

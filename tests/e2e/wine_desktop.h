@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -118,6 +119,24 @@ class WineDesktop {
     m_logs.push_back(log);
     Join();
     return log;
+  }
+
+  // Starts a copy and waits for its main window; null, with the reason, when none shows.
+  HWND StartMainWindow() {
+    const std::string log = StartCopy();
+    if (log.empty()) return nullptr;
+    HWND main = WaitForWindow(L"Velkaris", m_pids);
+    if (main == nullptr) {
+      std::ifstream in(WindowsPath(log).c_str());
+      std::stringstream text;
+      text << in.rdbuf();
+      const bool refused = Find(L"注意", {}, true) != nullptr;
+      std::fprintf(stderr, "no main window: %s; the run's log has %zu bytes\n",
+                   refused ? "the hot-key refusal box is up (another program holds Ctrl+Alt+Shift+F10)"
+                           : "the program did not start (is Velkaris.exe being rebuilt?)",
+                   text.str().size());
+    }
+    return main;
   }
 
   // The first visible top-level window with this title of a process not in `except`,
