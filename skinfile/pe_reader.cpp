@@ -1,5 +1,6 @@
 #include "pe_reader.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -100,7 +101,14 @@ class ResourceTreeWalker {
       : file_(file), rsrc_(rsrc), map_(map), out_(out),
         // A well-formed tree never lets two entries share bytes, so the section holds at
         // most size / 8 of them; more means directories overlap to multiply the work.
-        entryBudget_(rsrc.size() / kResourceDirectoryEntrySize) {}
+        entryBudget_(std::min<uint64_t>(rsrc.size() / kResourceDirectoryEntrySize, kMaxPeResourceEntries)),
+        // Each entry kept copies its type's name and its own. A well-formed tree stores
+        // every name once and spends at least 48 bytes per resource besides (name and
+        // language entries, language directory, data entry), so one unit per byte of the
+        // section is never reached by type names under 50 units. Only names shared by
+        // many entries go past it: 16384 entries sharing one 65535-unit name would
+        // otherwise keep 2 GiB of copies from a file of 200 KiB.
+        nameUnitBudget_(rsrc.size()) {}
 
   PeReadError Walk() {
     Directory types;
@@ -190,6 +198,9 @@ class ResourceTreeWalker {
       if (l != 0) continue;
       SkinBytes data;
       if (PeReadError e = ReadDataEntry(languageEntry.target, data); e != PeReadError::kNone) return e;
+      const uint64_t nameUnits = uint64_t(type.name.size()) + nameEntry.key.name.size();
+      if (nameUnits > nameUnitBudget_) return PeReadError::kNamesTooLong;
+      nameUnitBudget_ -= nameUnits;
       out_.push_back(PeResourceEntry{type, nameEntry.key, languageEntry.key.id, data});
     }
     return PeReadError::kNone;
@@ -214,6 +225,7 @@ class ResourceTreeWalker {
   const AddressMap& map_;
   std::vector<PeResourceEntry>& out_;
   uint64_t entryBudget_;
+  uint64_t nameUnitBudget_;
   std::unordered_set<uint64_t> visited_;
 };
 
@@ -236,7 +248,8 @@ const char* PeReadErrorText(PeReadError error) {
     case PeReadError::kBadDirectory: return "malformed resource directory";
     case PeReadError::kDirectoryLoop: return "resource directory reached twice (loop)";
     case PeReadError::kTooDeep: return "resource directory nested too deep";
-    case PeReadError::kTooManyEntries: return "more resource entries than the section can hold";
+    case PeReadError::kTooManyEntries: return "more resource entries than the section can hold, or over 16384";
+    case PeReadError::kNamesTooLong: return "resource names longer in total than the section";
     case PeReadError::kBadName: return "resource name past the end of the resource section";
     case PeReadError::kDataOutside: return "resource data past the end of the file";
   }

@@ -4,7 +4,7 @@
 // count is checked against the bytes actually present before it is used, with arithmetic
 // that cannot wrap, and the directory tree is walked with its depth fixed by the format
 // (type, name, language), each directory visited at most once and the total number of
-// entries bounded by what the section can hold.
+// entries bounded by what the section can hold and by kMaxPeResourceEntries.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +24,11 @@ struct PeResourceKey {
   static PeResourceKey Id(uint16_t id) { return PeResourceKey{false, id, {}}; }
   static PeResourceKey Name(std::u16string name) { return PeResourceKey{true, 0, std::move(name)}; }
 };
+
+// Directory entries the reader walks in one module, over all three levels. A skin holds
+// a few dozen resources (two or three entries each); the bound keeps a hostile file from
+// making every name lookup, which scans the entries, cost millions of comparisons.
+constexpr uint32_t kMaxPeResourceEntries = 16384;
 
 // The numbered resource types this system uses.
 constexpr uint16_t kPeResourceTypeBitmap = 2;  // RT_BITMAP
@@ -47,7 +52,8 @@ enum class PeReadError {
   kBadDirectory,        // a directory table or entry past the end, or of the wrong kind
   kDirectoryLoop,       // a directory reached twice (a loop, or shared by two parents)
   kTooDeep,             // a language entry pointing to a further directory
-  kTooManyEntries,      // more entries than the resource section can hold
+  kTooManyEntries,      // more entries than the section can hold, or kMaxPeResourceEntries
+  kNamesTooLong,        // the names kept for the entries total more units than the section has bytes
   kBadName,             // a name string past the end of the resource section
   kDataOutside,         // resource data in no section, or past the end of the file
 };

@@ -14,6 +14,12 @@ constexpr std::u16string_view kThemesIni = u"THEMES_INI";
 constexpr std::u16string_view kFileSectionStart = u"[File.";
 constexpr char16_t kByteOrderMark = 0xFEFF;
 
+// A text resource as far as it is read: at most kMaxTextResourceBytes.
+SkinBytes BoundText(SkinBytes bytes) {
+  if (bytes.size > kMaxTextResourceBytes) bytes.size = kMaxTextResourceBytes;
+  return bytes;
+}
+
 uint16_t UnitOf(SkinBytes bytes, size_t index) {
   return uint16_t(bytes.data[2 * index] | (bytes.data[2 * index + 1] << 8));
 }
@@ -103,7 +109,7 @@ bool CSkinManagerResourceFile::OpenModule(std::u16string_view theme) {
   if (!theme.empty()) {
     definitionName_ = std::u16string(theme) + u"_ini";
   } else {
-    const SkinBytes themesIni = FindByTypeName(kTextFileType, kThemesIni);
+    const SkinBytes themesIni = BoundText(FindByTypeName(kTextFileType, kThemesIni));
     if (!themesIni) {
       status_ = SkinOpenStatus::kNoThemesIni;
       return false;
@@ -119,8 +125,8 @@ bool CSkinManagerResourceFile::OpenModule(std::u16string_view theme) {
     return false;
   }
 
-  text_ = text;
-  textEnd_ = text.size / 2;
+  text_ = BoundText(text);
+  textEnd_ = text_.size / 2;
   cursor_ = (textEnd_ > 0 && UnitAt(0) == kByteOrderMark) ? 1 : 0;
   hasText_ = true;
   status_ = SkinOpenStatus::kOk;
@@ -129,6 +135,8 @@ bool CSkinManagerResourceFile::OpenModule(std::u16string_view theme) {
 
 void CSkinManagerResourceFile::Close() {
   moduleOpen_ = false;
+  imageBytesLoaded_ = 0;
+  imageBudgetSpent_ = false;
   hasText_ = false;
   text_ = {};
   cursor_ = textEnd_ = 0;
@@ -158,11 +166,24 @@ bool CSkinManagerResourceFile::ReadLine(std::u16string& line) {
 }
 
 std::unique_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_view name) {
-  if (!moduleOpen_) return nullptr;
+  if (!moduleOpen_ || imageBudgetSpent_) return nullptr;
   const std::u16string resourceName = NormaliseResourceName(name);
-  if (imageLoader_) return imageLoader_(*this, resourceName);
-  auto image = std::make_unique<CSkinImage>();
-  if (!image->LoadFromResource(*this, resourceName, premultiplyAlpha_)) return nullptr;
+  std::unique_ptr<CSkinImage> image;
+  if (imageLoader_) {
+    image = imageLoader_(*this, resourceName);
+  } else {
+    image = std::make_unique<CSkinImage>();
+    if (!image->LoadFromResource(*this, resourceName, premultiplyAlpha_)) return nullptr;
+  }
+  if (!image) return nullptr;
+  // Pixels are bounded by kMaxImagePixels and the total by the budget, so neither the
+  // product nor the sum can wrap.
+  const uint64_t bytes = uint64_t(image->Bitmap().pixels.size()) * sizeof(uint32_t);
+  if (imageBytesLoaded_ + bytes > imageBudget_) {
+    imageBudgetSpent_ = true;
+    return nullptr;
+  }
+  imageBytesLoaded_ += bytes;
   return image;
 }
 

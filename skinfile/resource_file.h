@@ -17,6 +17,19 @@
 // Largest skin file Open reads into memory; larger files are refused as unreadable.
 constexpr uint64_t kMaxSkinFileBytes = 256u << 20;
 
+// Text resources (THEMES_INI and the definition) are read up to this many bytes; what
+// lies beyond is ignored as if the resource ended there, so a line cut by the bound is
+// not handed out (it has no carriage return). The house skin's definition is 7 KiB;
+// the bound keeps a hostile file from costing more than a few milliseconds of parsing.
+constexpr size_t kMaxTextResourceBytes = 4u << 20;
+
+// Decoded image pixels one opened skin may hand out in total, counted by LoadImage at
+// 4 bytes a pixel. An image that would take the total past it is refused, and so is
+// every image after it until the next Open: a hostile definition that names one small,
+// highly compressed image under many spellings ("a.png", "A.PNG", "a_png" are all the
+// same resource but separate cache entries) cannot make us decode it without end.
+constexpr uint64_t kMaxSkinImageBytes = 256u << 20;
+
 // Why the last Open did not make a definition text ready.
 enum class SkinOpenStatus {
   kOk,
@@ -66,7 +79,8 @@ class CSkinManagerResourceFile : public SkinSource,
   // anything from a U+0000 unit on, is never handed out.
   bool ReadLine(std::u16string& line) override;
   // Decodes the image resource under the normalised `name` (CSkinImage::LoadFromResource,
-  // or the installed loader); null when the module is not open or nothing decodes.
+  // or the installed loader); null when the module is not open, nothing decodes, or the
+  // image budget (kMaxSkinImageBytes) is spent.
   std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override;
 
   // A new, empty schema reading from this container; null when the container is not
@@ -82,6 +96,13 @@ class CSkinManagerResourceFile : public SkinSource,
   // sequence hands over once the definition is read (set by default).
   void SetPremultiplyAlpha(bool premultiply) { premultiplyAlpha_ = premultiply; }
   bool PremultiplyAlpha() const { return premultiplyAlpha_; }
+
+  // Bytes of decoded pixels LoadImage has handed out since the last Open, and whether
+  // the budget is spent (no further image loads until the next Open). Tests set a
+  // smaller budget; it is kMaxSkinImageBytes otherwise.
+  uint64_t ImageBytesLoaded() const { return imageBytesLoaded_; }
+  bool ImageBudgetSpent() const { return imageBudgetSpent_; }
+  void SetImageBudget(uint64_t bytes) { imageBudget_ = bytes; }
 
   const std::u16string& Path() const { return path_; }
   const std::u16string& DefinitionName() const { return definitionName_; }
@@ -114,4 +135,7 @@ class CSkinManagerResourceFile : public SkinSource,
 
   ImageLoader imageLoader_;
   bool premultiplyAlpha_ = true;
+  uint64_t imageBudget_ = kMaxSkinImageBytes;
+  uint64_t imageBytesLoaded_ = 0;
+  bool imageBudgetSpent_ = false;
 };
