@@ -67,22 +67,29 @@ long GdiObjectCount(const WineDesktop& desktop, DWORD pid) {
   return count;
 }
 
+struct WindowTally {
+  DWORD pid;
+  long windows;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM param) {
+  ++reinterpret_cast<WindowTally*>(param)->windows;
+  return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND window, LPARAM param) {
+  auto* tally = reinterpret_cast<WindowTally*>(param);
+  if (ProcessOf(window) != tally->pid) return TRUE;
+  ++tally->windows;
+  ::EnumChildWindows(window, &CountChild, param);
+  return TRUE;
+}
+
+// The process's windows, top-level and child.
 long WindowCount(DWORD pid) {
-  struct Count {
-    DWORD pid;
-    long windows;
-  } state{pid, 0};
-  ::EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Count*>(param);
-        if (ProcessOf(window) != s->pid) return TRUE;
-        ++s->windows;
-        ::EnumChildWindows(
-            window, [](HWND, LPARAM p) -> BOOL { return ++reinterpret_cast<Count*>(p)->windows, TRUE; }, param);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&state));
-  return state.windows;
+  WindowTally tally{pid, 0};
+  ::EnumWindows(&CountTopLevel, reinterpret_cast<LPARAM>(&tally));
+  return tally.windows;
 }
 
 struct Resources {
