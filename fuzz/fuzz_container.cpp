@@ -1,17 +1,21 @@
-// Arbitrary bytes opened as a skin file: the module reader, the theme selection, every
-// line of the definition, and every image name the module holds.
+// Arbitrary bytes opened as a skin file, loaded as the skin manager loads it: the module
+// reader, the theme selection, the definition read line by line into a schema, and
+// every image the module holds decoded under the schema's premultiply flag.
+#include <memory>
 #include <vector>
 
 #include "resource_file.h"
+#include "schema.h"
 #include "skin_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CSkinManagerResourceFile container;
-  if (!container.OpenBytes(std::vector<uint8_t>(data, data + size))) return 0;
-  std::u16string line;
-  while (container.ReadLine(line)) {
-  }
-  for (const PeResourceEntry& entry : container.Resources())
-    if (entry.name.isName) container.LoadImage(entry.name.name);
+  auto container = std::make_shared<CSkinManagerResourceFile>();
+  if (!container->OpenBytes(std::vector<uint8_t>(data, data + size))) return 0;
+  const FixedScreen screen(96, 1);
+  std::shared_ptr<CSkinManagerSchema> schema = container->CreateSchema(screen);
+  schema->ReadProperties();
+  container->SetPremultiplyAlpha(schema->PremultiplyAlpha());
+  for (const PeResourceEntry& entry : container->Resources())
+    if (entry.name.isName) container->LoadImage(entry.name.name);
   return 0;
 }
