@@ -54,6 +54,7 @@ BOOL CSkinManager::LoadSkinFile(const wchar_t* path, const wchar_t* themeName) {
   m_windowClass = m_buttonClass = nullptr;
   m_metrics.reset();
   m_schema.reset();
+  ++m_generation;
   const bool previous = m_skinning;
 
   if (!EnvironmentAllowsSkins()) {

@@ -48,6 +48,9 @@ class CSkinManager {
   CSkinManagerClass* WindowClass() const { return m_windowClass; }
   CSkinManagerClass* ButtonClass() const { return m_buttonClass; }
   PaintBuffer& Buffer() { return m_buffer; }
+  // Changes with every load, so that skinned windows know when what they keep of the
+  // skin (sizes, brushes) is stale.
+  uint32_t Generation() const { return m_generation; }
 
   // Skinned windows register while they live, so that they can be told of a change.
   void AddWindow(SkinnedWindow* window);
@@ -70,6 +73,7 @@ class CSkinManager {
   CSkinManagerClass* m_windowClass = nullptr;
   CSkinManagerClass* m_buttonClass = nullptr;
   bool m_skinning = false;
+  uint32_t m_generation = 0;
   PaintBuffer m_buffer;
   std::vector<SkinnedWindow*> m_windows;
 };

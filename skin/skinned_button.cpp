@@ -11,10 +11,30 @@ bool SkinnedButton::Draws(DWORD style) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+void SkinnedButton::EnsureKnown() {
+  if (known_) return;
+  RefreshText();
+  RefreshPushed();
+  RefreshUiState();
+  font_ = reinterpret_cast<HFONT>(::SendMessageW(Hwnd(), WM_GETFONT, 0, 0));
+  focused_ = ::GetFocus() == Hwnd();
+  known_ = true;
+}
+
+void SkinnedButton::RefreshText() {
+  std::wstring text(size_t(::GetWindowTextLengthW(Hwnd())) + 1, L'\0');
+  text.resize(size_t(::GetWindowTextW(Hwnd(), &text[0], int(text.size()))));
+  text_ = std::move(text);
+}
+
+void SkinnedButton::RefreshPushed() { pushed_ = (::SendMessageW(Hwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }
+
+void SkinnedButton::RefreshUiState() { uiState_ = ::SendMessageW(Hwnd(), WM_QUERYUISTATE, 0, 0); }
+
 PushButtonFlags SkinnedButton::Flags() const {
   PushButtonFlags f;
   f.enabled = ::IsWindowEnabled(Hwnd()) != FALSE;
-  f.pushed = (::SendMessageW(Hwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  f.pushed = known_ ? pushed_ : (::SendMessageW(Hwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
   f.hot = hot_;
   f.isDefault = (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   return f;
@@ -24,21 +44,24 @@ void SkinnedButton::PaintInto(HDC dc) {
   RECT client{};
   ::GetClientRect(Hwnd(), &client);
   PushButtonPaint p;
+  EnsureKnown();
   p.size = SIZE{client.right, client.bottom};
   p.state = State();
-  std::wstring text(size_t(::GetWindowTextLengthW(Hwnd())) + 1, L'\0');
-  text.resize(size_t(::GetWindowTextW(Hwnd(), &text[0], int(text.size()))));
-  p.text = std::move(text);
-  p.font = reinterpret_cast<HFONT>(::SendMessageW(Hwnd(), WM_GETFONT, 0, 0));
-  const LRESULT ui = ::SendMessageW(Hwnd(), WM_QUERYUISTATE, 0, 0);
-  p.focused = ::GetFocus() == Hwnd() && !(ui & UISF_HIDEFOCUS);
-  p.hidePrefix = (ui & UISF_HIDEACCEL) != 0;
+  p.text = text_;
+  p.font = font_;
+  p.focused = focused_ && !(uiState_ & UISF_HIDEFOCUS);
+  p.hidePrefix = (uiState_ & UISF_HIDEACCEL) != 0;
   p.multiline = (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & BS_MULTILINE) != 0;
   p.parent = ::GetParent(Hwnd());
   ::MapWindowPoints(Hwnd(), p.parent, &p.offset, 1);
   PaintBuffer& buffer = Manager().Buffer();
   PaintPushButton(Manager(), buffer, p);
   buffer.CopyTo(dc, 0, 0);
+}
+
+void SkinnedButton::OnSkinChanged(bool before, bool now) {
+  known_ = false;  // changes made while no skin was in force went unrecorded
+  SkinnedWindow::OnSkinChanged(before, now);
 }
 
 void SkinnedButton::Changed() { ::InvalidateRect(Hwnd(), nullptr, FALSE); }
@@ -79,7 +102,9 @@ LRESULT SkinnedButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
     case WM_ENABLE:
     case WM_SETTEXT:
+    case WM_SETFONT:
     case WM_UPDATEUISTATE:
+    case WM_CHANGEUISTATE:
     case WM_CAPTURECHANGED:
     case WM_KEYDOWN:
     case BM_SETSTATE:
@@ -87,7 +112,14 @@ LRESULT SkinnedButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK: {
       const HWND hwnd = Hwnd();
       const LRESULT result = DefaultWithoutDrawing(msg, wParam, lParam);
-      if (::IsWindow(hwnd)) ::InvalidateRect(hwnd, nullptr, FALSE);
+      if (SkinnedWindow::FromHandle(hwnd) != this) return result;  // destroyed inside
+      if (msg == WM_SETFOCUS) focused_ = true;
+      if (msg == WM_KILLFOCUS) focused_ = false;
+      if (msg == WM_SETTEXT) RefreshText();
+      if (msg == WM_SETFONT) font_ = reinterpret_cast<HFONT>(wParam);
+      if (msg == WM_UPDATEUISTATE || msg == WM_CHANGEUISTATE) RefreshUiState();
+      RefreshPushed();
+      ::InvalidateRect(hwnd, nullptr, FALSE);
       return result;
     }
     // These tell the parent of a click, and the parent may open a box in its handler:
@@ -96,7 +128,9 @@ LRESULT SkinnedButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP: {
       const HWND hwnd = Hwnd();
       const LRESULT result = Default(msg, wParam, lParam);
-      if (::IsWindow(hwnd)) ::InvalidateRect(hwnd, nullptr, FALSE);
+      if (SkinnedWindow::FromHandle(hwnd) != this) return result;
+      RefreshPushed();
+      ::InvalidateRect(hwnd, nullptr, FALSE);
       return result;
     }
     default:

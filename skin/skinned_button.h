@@ -4,6 +4,8 @@
 // the keyboard and the dialog's default-button handling stay the system's.
 #pragma once
 
+#include <string>
+
 #include "control_state.h"
 #include "skinned_window.h"
 
@@ -24,8 +26,22 @@ class SkinnedButton : public SkinnedWindow {
 
  protected:
   LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnSkinChanged(bool before, bool now) override;
 
  private:
   void Changed();
+  // What the drawing shows, kept from the messages that change it (asking the button on
+  // every drawing costs more than the drawing).
+  void EnsureKnown();
+  void RefreshText();
+  void RefreshPushed();
+  void RefreshUiState();
+
   bool hot_ = false;
+  bool known_ = false;
+  bool pushed_ = false;
+  bool focused_ = false;
+  LRESULT uiState_ = 0;
+  HFONT font_ = nullptr;
+  std::wstring text_;
 };

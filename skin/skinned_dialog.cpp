@@ -4,6 +4,8 @@
 
 #include "paint_buffer.h"
 #include "skin_manager.h"
+#include "skinned_button.h"
+#include "skinned_static.h"
 #include "system_functions.h"
 #include "window_painter.h"
 
@@ -28,11 +30,46 @@ bool SkinnedDialog::DrawsFrame() const {
   return Skinned() && (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
 }
 
-HICON SkinnedDialog::Icon() const {
+void SkinnedDialog::RefreshIcon() {
   auto icon = reinterpret_cast<HICON>(::SendMessageW(Hwnd(), WM_GETICON, ICON_SMALL2, 0));
   if (icon == nullptr) icon = reinterpret_cast<HICON>(::SendMessageW(Hwnd(), WM_GETICON, ICON_SMALL, 0));
   if (icon == nullptr) icon = reinterpret_cast<HICON>(::SendMessageW(Hwnd(), WM_GETICON, ICON_BIG, 0));
-  return icon;
+  icon_ = icon;
+}
+
+void SkinnedDialog::EnsureKnown() {
+  if (known_) return;
+  RefreshIcon();
+  RefreshText();
+  RefreshCloseEnabled();
+  known_ = true;
+}
+
+void SkinnedDialog::RefreshText() { text_ = WindowText(Hwnd()); }
+
+void SkinnedDialog::RefreshCloseEnabled() {
+  closeEnabled_ = true;
+  if (::GetClassLongPtrW(Hwnd(), GCL_STYLE) & CS_NOCLOSE) {
+    closeEnabled_ = false;
+    return;
+  }
+  // A close command that the system menu lacks or greys out cannot be given.
+  const UINT state = ::GetMenuState(::GetSystemMenu(Hwnd(), FALSE), SC_CLOSE, MF_BYCOMMAND);
+  closeEnabled_ = state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+}
+
+const FrameMetrics& SkinnedDialog::Metrics() const {
+  const DWORD style = DWORD(::GetWindowLongPtrW(Hwnd(), GWL_STYLE));
+  const DWORD exStyle = DWORD(::GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE));
+  if (!metricsValid_ || style != metricsStyle_ || exStyle != metricsExStyle_ ||
+      metricsGeneration_ != Manager().Generation()) {
+    metrics_ = SkinFrameMetrics(Manager(), style, exStyle);
+    metricsStyle_ = style;
+    metricsExStyle_ = exStyle;
+    metricsGeneration_ = Manager().Generation();
+    metricsValid_ = true;
+  }
+  return metrics_;
 }
 
 FrameLayout SkinnedDialog::Layout() const {
@@ -41,24 +78,18 @@ FrameLayout SkinnedDialog::Layout() const {
   RECT window{};
   ::GetWindowRect(Hwnd(), &window);
   FrameStyle frame = FrameStyleOf(style, exStyle);
-  frame.icon = Icon() != nullptr;
+  frame.icon = icon_ != nullptr;
   // The system shows a disabled maximise button beside a minimise button (and the other
   // way round); a skin that has no image for it leaves it out rather than mix looks.
   if (!(style & WS_MAXIMIZEBOX) && !SkinDrawsCaptionButton(Manager(), CaptionButton::kMax)) frame.maxBox = false;
   if (!(style & WS_MINIMIZEBOX) && !SkinDrawsCaptionButton(Manager(), CaptionButton::kMin)) frame.minBox = false;
-  return FrameLayout(window.right - window.left, window.bottom - window.top, frame,
-                     SkinFrameMetrics(Manager(), style, exStyle));
+  return FrameLayout(window.right - window.left, window.bottom - window.top, frame, Metrics());
 }
 
 bool SkinnedDialog::ButtonEnabled(CaptionButton b) const {
   const DWORD style = DWORD(::GetWindowLongPtrW(Hwnd(), GWL_STYLE));
   switch (b) {
-    case CaptionButton::kClose: {
-      if (::GetClassLongPtrW(Hwnd(), GCL_STYLE) & CS_NOCLOSE) return false;
-      // A close command that the system menu lacks or greys out cannot be given.
-      const UINT state = ::GetMenuState(::GetSystemMenu(Hwnd(), FALSE), SC_CLOSE, MF_BYCOMMAND);
-      return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
-    }
+    case CaptionButton::kClose: return closeEnabled_;
     case CaptionButton::kMax: return (style & WS_MAXIMIZEBOX) != 0;
     case CaptionButton::kMin: return (style & WS_MINIMIZEBOX) != 0;
     case CaptionButton::kHelp: return true;
@@ -74,11 +105,12 @@ POINT SkinnedDialog::ToWindow(POINT screen) const {
 }
 
 void SkinnedDialog::PaintFrameInto(HDC windowDc) {
+  EnsureKnown();
   FramePaint f;
   f.layout = Layout();
   f.active = active_;
-  f.text = WindowText(Hwnd());
-  f.icon = Icon();
+  f.text = text_;
+  f.icon = icon_;
   f.tracker = &tracker_;
   for (CaptionButton b : {CaptionButton::kClose, CaptionButton::kMax, CaptionButton::kMin, CaptionButton::kHelp})
     f.enabled[int(b)] = ButtonEnabled(b);
@@ -176,7 +208,11 @@ void SkinnedDialog::Print(HDC dc, LPARAM flags) {
       ::MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&r), 2);
       POINT before;
       ::OffsetViewportOrgEx(dc, r.left, r.top, &before);
-      ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+      // Skinned controls draw straight away; a message costs more than their drawing.
+      SkinnedWindow* skinned = SkinnedWindow::FromHandle(child);
+      if (auto* button = dynamic_cast<SkinnedButton*>(skinned)) button->PaintInto(dc);
+      else if (auto* text = dynamic_cast<SkinnedStatic*>(skinned)) text->PaintInto(dc);
+      else ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
       ::SetViewportOrgEx(dc, before.x, before.y, nullptr);
     }
   }
@@ -213,9 +249,7 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
         RECT* r = reinterpret_cast<RECT*>(lParam);
         const FrameStyle style = FrameStyleOf(DWORD(::GetWindowLongPtrW(Hwnd(), GWL_STYLE)),
                                               DWORD(::GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE)));
-        const FrameLayout layout(r->right - r->left, r->bottom - r->top, style,
-                                 SkinFrameMetrics(Manager(), DWORD(::GetWindowLongPtrW(Hwnd(), GWL_STYLE)),
-                                                  DWORD(::GetWindowLongPtrW(Hwnd(), GWL_EXSTYLE))));
+        const FrameLayout layout(r->right - r->left, r->bottom - r->top, style, Metrics());
         const RECT& c = layout.Client();
         *r = RECT{r->left + c.left, r->top + c.top, r->left + c.right, r->top + c.bottom};
         return 0;
@@ -223,6 +257,7 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NCPAINT:
       if (frame) {
+        RefreshCloseEnabled();
         PaintFrameNow();
         return 0;
       }
@@ -231,6 +266,7 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (frame) {
         // The system would draw its own caption here; the skin draws instead.
         active_ = wParam != 0;
+        RefreshCloseEnabled();
         PaintFrameNow();
         return TRUE;
       }
@@ -240,6 +276,7 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (frame) return 0;
       break;
     case WM_NCHITTEST:
+      EnsureKnown();
       if (frame) return Layout().HitTest(ToWindow(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))}));
       break;
     case WM_NCMOUSEMOVE:
@@ -297,7 +334,18 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
     case WM_SETICON: {
       const LRESULT result = Default(msg, wParam, lParam);
+      if (msg == WM_SETTEXT) RefreshText();
+      else RefreshIcon();
       if (frame) PaintFrameNow();
+      return result;
+    }
+    case WM_INITMENUPOPUP:
+    case WM_SYSCOMMAND: {
+      // The system menu may have changed its close command. The window may be gone
+      // afterwards (SC_CLOSE), and this object with it.
+      const HWND hwnd = Hwnd();
+      const LRESULT result = Default(msg, wParam, lParam);
+      if (::IsWindow(hwnd) && SkinnedWindow::FromHandle(hwnd) == this) RefreshCloseEnabled();
       return result;
     }
     case WM_ERASEBKGND:

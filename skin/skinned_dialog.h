@@ -5,6 +5,8 @@
 // and tells the system what lies where.
 #pragma once
 
+#include <string>
+
 #include "control_state.h"
 #include "frame_layout.h"
 #include "skinned_window.h"
@@ -37,10 +39,25 @@ class SkinnedDialog : public SkinnedWindow {
   LRESULT ControlColor(HDC dc, HWND control);
   HBRUSH BackgroundBrush();
   POINT ToWindow(POINT screen) const;
-  HICON Icon() const;
+  // What the frame shows, kept from the messages that change it: asking the window for
+  // each of these on every drawing costs more than the drawing itself.
+  void EnsureKnown();
+  void RefreshIcon();
+  void RefreshText();
+  void RefreshCloseEnabled();
+  const FrameMetrics& Metrics() const;
 
   CaptionButtonTracker tracker_;
   bool active_ = true;
+  bool known_ = false;  // icon, text and close state read once
+  HICON icon_ = nullptr;
+  std::wstring text_;
+  bool closeEnabled_ = true;
+  // The frame's sizes for the style and skin they were computed for.
+  mutable FrameMetrics metrics_;
+  mutable DWORD metricsStyle_ = 0, metricsExStyle_ = 0;
+  mutable uint32_t metricsGeneration_ = 0;
+  mutable bool metricsValid_ = false;
   bool trackingLeave_ = false;
   // The dialog's background as a brush for its controls, when it is an image.
   HBRUSH patternBrush_ = nullptr;

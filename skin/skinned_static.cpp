@@ -20,7 +20,23 @@ bool SkinnedStatic::Draws(DWORD style) {
   }
 }
 
+void SkinnedStatic::Refresh() {
+  std::wstring text(size_t(::GetWindowTextLengthW(Hwnd())) + 1, L'\0');
+  text.resize(size_t(::GetWindowTextW(Hwnd(), &text[0], int(text.size()))));
+  text_ = std::move(text);
+  font_ = reinterpret_cast<HFONT>(::SendMessageW(Hwnd(), WM_GETFONT, 0, 0));
+  icon_ = reinterpret_cast<HICON>(::SendMessageW(Hwnd(), STM_GETICON, 0, 0));
+  uiState_ = ::SendMessageW(Hwnd(), WM_QUERYUISTATE, 0, 0);
+  known_ = true;
+}
+
+void SkinnedStatic::OnSkinChanged(bool before, bool now) {
+  known_ = false;
+  SkinnedWindow::OnSkinChanged(before, now);
+}
+
 void SkinnedStatic::PaintInto(HDC dc) {
+  if (!known_) Refresh();
   RECT client{};
   ::GetClientRect(Hwnd(), &client);
   const DWORD style = DWORD(::GetWindowLongPtrW(Hwnd(), GWL_STYLE));
@@ -31,13 +47,11 @@ void SkinnedStatic::PaintInto(HDC dc) {
   ::MapWindowPoints(Hwnd(), p.parent, &p.offset, 1);
   const DWORD type = style & SS_TYPEMASK;
   if (type == SS_ICON) {
-    p.icon = reinterpret_cast<HICON>(::SendMessageW(Hwnd(), STM_GETICON, 0, 0));
+    p.icon = icon_;
     p.centerIcon = (style & SS_CENTERIMAGE) != 0;
   } else {
-    std::wstring text(size_t(::GetWindowTextLengthW(Hwnd())) + 1, L'\0');
-    text.resize(size_t(::GetWindowTextW(Hwnd(), &text[0], int(text.size()))));
-    p.text = std::move(text);
-    p.font = reinterpret_cast<HFONT>(::SendMessageW(Hwnd(), WM_GETFONT, 0, 0));
+    p.text = text_;
+    p.font = font_;
     UINT format = DT_EXPANDTABS;
     if (type == SS_CENTER) format |= DT_CENTER;
     if (type == SS_RIGHT) format |= DT_RIGHT;
@@ -45,7 +59,7 @@ void SkinnedStatic::PaintInto(HDC dc) {
     else format |= DT_WORDBREAK;
     if (style & SS_CENTERIMAGE) format |= DT_SINGLELINE | DT_VCENTER;
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
-    if (::SendMessageW(Hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
+    if (uiState_ & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
     if ((style & SS_ELLIPSISMASK) == SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
     if ((style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS) format |= DT_PATH_ELLIPSIS;
     if ((style & SS_ELLIPSISMASK) == SS_WORDELLIPSIS) format |= DT_WORD_ELLIPSIS;
@@ -73,11 +87,14 @@ LRESULT SkinnedStatic::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_SETTEXT:
+    case WM_SETFONT:
     case WM_ENABLE:
     case STM_SETICON:
     case STM_SETIMAGE:
-    case WM_UPDATEUISTATE: {
+    case WM_UPDATEUISTATE:
+    case WM_CHANGEUISTATE: {
       const LRESULT result = DefaultWithoutDrawing(msg, wParam, lParam);
+      known_ = false;
       ::InvalidateRect(Hwnd(), nullptr, FALSE);
       return result;
     }

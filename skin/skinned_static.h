@@ -2,6 +2,8 @@
 // skinned background.
 #pragma once
 
+#include <string>
+
 #include "skinned_window.h"
 
 class SkinnedStatic : public SkinnedWindow {
@@ -15,4 +17,15 @@ class SkinnedStatic : public SkinnedWindow {
 
  protected:
   LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void OnSkinChanged(bool before, bool now) override;
+
+ private:
+  // What the drawing shows, kept from the messages that change it.
+  void Refresh();
+
+  bool known_ = false;
+  std::wstring text_;
+  HFONT font_ = nullptr;
+  HICON icon_ = nullptr;
+  LRESULT uiState_ = 0;
 };

@@ -234,8 +234,10 @@ TEST_F(SkinnedWindows, CaptionButtonsFollowThePointerAndGiveTheirCommand) {
   const RECT close = dialog->Layout().Button(CaptionButton::kClose);
   const POINT inside{close.left + 3, close.top + 3};
   ASSERT_EQ(HTCLOSE, HitAt(hwnd, inside));
-  ASSERT_EQ(HTMAXBUTTON, HitAt(hwnd, POINT{dialog->Layout().Button(CaptionButton::kMax).left + 2, inside.y}));
+  // The skin has no maximise image: the disabled stand-in is left out, minimise stays.
+  EXPECT_FALSE(dialog->Layout().Has(CaptionButton::kMax));
   EXPECT_FALSE(dialog->ButtonEnabled(CaptionButton::kMax));
+  ASSERT_EQ(HTMINBUTTON, HitAt(hwnd, POINT{dialog->Layout().Button(CaptionButton::kMin).left + 2, inside.y}));
 
   RECT w;
   ::GetWindowRect(hwnd, &w);
