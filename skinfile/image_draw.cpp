@@ -64,7 +64,11 @@ void CSkinImage::CreateSolidRectArray(int32_t imageCount, bool horizontal, const
                 mb = sizingMargins.bottom;
   if (ml == 0 && mt == 0 && mr == 0 && mb == 0) return;
   const int32_t width = bitmap_.width, frameHeight = bitmap_.height / imageCount;
-  for (int32_t k = 0; k < imageCount; ++k) {
+  // More frames than rows (IMAGECOUNT comes from the skin, up to 2^31 - 1) makes every
+  // frame zero rows high at row 0: they all give the same rectangles, so one pass finds
+  // everything the others would, and the loop stays bounded by the image's height.
+  const int32_t frames = frameHeight == 0 ? 1 : imageCount;
+  for (int32_t k = 0; k < frames; ++k) {
     const int32_t t = k * frameHeight, b = (k + 1) * frameHeight;
     CheckSolidRect({0, t + mt, ml, b - mb});          // middle of the left edge
     CheckSolidRect({ml, t, width - mr, t + mt});      // middle of the top edge

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "skin_image.h"
@@ -160,6 +161,21 @@ TEST(ImageDraw, AlphaImageBlendsOverTheBackground) {
 }
 
 // --- Single-colour analysis ---
+
+// IMAGECOUNT is the skin's number, up to 2^31 - 1. Frames of no height all sit at row 0
+// and give the same rectangles (negative margins can make them non-empty); each is
+// recorded once, not once per frame, which would take billions of steps and entries.
+TEST(ImageDraw, AnalysisOfMoreFramesThanRowsRecordsEachRegionOnce) {
+  SkinBitmap bitmap;
+  bitmap.width = 6;
+  bitmap.height = 12;
+  bitmap.pixels.assign(72, 0xFF102030u);
+  CSkinImage image = Image(bitmap);
+  image.CreateSolidRectArray(INT32_MAX, false, {2, 0, 2, -3});
+  const std::vector<SkinRect> want = {{0, 0, 2, 3}, {2, 0, 4, 3}};  // left edge, centre
+  ASSERT_EQ(want.size(), image.SolidRects().size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(want[i], image.SolidRects()[i].rc) << i;
+}
 
 TEST(ImageDraw, AnalysisRecordsSingleColourPieces) {
   // Two frames of 6 x 6 stacked, all one colour except one pixel in frame 0's centre.
