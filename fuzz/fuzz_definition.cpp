@@ -1,9 +1,10 @@
-// Arbitrary UTF-16 text as a skin definition, then lookups through the accessors of
-// every class.
+// Arbitrary UTF-16 text as a skin definition, then the refresh of the skin's system
+// metrics and lookups through the accessors of every class.
 #include <memory>
 #include <string>
 
 #include "fuzz_input.h"
+#include "metrics.h"
 #include "schema.h"
 #include "schema_names.h"
 #include "skin_image.h"
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FixedScreen screen(120, 134);
   CSkinManagerSchema schema(std::make_shared<TextSource>(input.RestAsUtf16()), screen);
   schema.ReadProperties();
+  const FixedSystemInfo system;
+  RefreshSchemaMetrics(schema, system);
   for (const char16_t* name : kClasses) {
     CSkinManagerClass* cls = schema.GetClass(name);
     if (cls == nullptr) continue;
