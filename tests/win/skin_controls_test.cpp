@@ -165,6 +165,12 @@ TEST(FrameLayout, PlacesTheCaptionButtonsAndAnswersHitTests) {
 
 // ---- Skinned windows ------------------------------------------------------------------
 
+WPARAM g_sysCommand = 0;
+LRESULT CALLBACK RecordSysCommand(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+  if (msg == WM_SYSCOMMAND) g_sysCommand = wp;
+  return ::DefSubclassProc(h, msg, wp, lp);
+}
+
 class SkinnedWindows : public testing::Test {
  protected:
   void SetUp() override {
@@ -250,19 +256,14 @@ TEST_F(SkinnedWindows, CaptionButtonsFollowThePointerAndGiveTheirCommand) {
   EXPECT_EQ(SkinParts().buttonPushed, dialog->Tracker().StateOf(CaptionButton::kClose, true));
 
   // Released over the button: the window gets the close command.
-  static WPARAM command = 0;
-  auto record = [](HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) -> LRESULT {
-    if (msg == WM_SYSCOMMAND) command = wp;
-    return ::DefSubclassProc(h, msg, wp, lp);
-  };
-  ::SetWindowSubclass(hwnd, record, 1, 0);
+  ::SetWindowSubclass(hwnd, &RecordSysCommand, 1, 0);
   POINT client{w.left + inside.x, w.top + inside.y};
   ::ScreenToClient(hwnd, &client);
   ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-  EXPECT_EQ(WPARAM(SC_CLOSE), command & 0xFFF0);
+  EXPECT_EQ(WPARAM(SC_CLOSE), g_sysCommand & 0xFFF0);
   EXPECT_EQ(nullptr, ::GetCapture());
   EXPECT_FALSE(dialog->Tracker().Holding());
-  ::RemoveWindowSubclass(hwnd, record, 1);
+  ::RemoveWindowSubclass(hwnd, &RecordSysCommand, 1);
 }
 
 TEST_F(SkinnedWindows, PushButtonsTrackHotPressedDisabledAndDefault) {
