@@ -135,8 +135,9 @@ bool CSkinManagerResourceFile::OpenModule(std::u16string_view theme) {
 
 void CSkinManagerResourceFile::Close() {
   moduleOpen_ = false;
-  imageBytesLoaded_ = 0;
+  imageBudgetUsed_ = 0;
   imageBudgetSpent_ = false;
+  failedImages_.clear();
   hasText_ = false;
   text_ = {};
   cursor_ = textEnd_ = 0;
@@ -168,22 +169,26 @@ bool CSkinManagerResourceFile::ReadLine(std::u16string& line) {
 std::unique_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_view name) {
   if (!moduleOpen_ || imageBudgetSpent_) return nullptr;
   const std::u16string resourceName = NormaliseResourceName(name);
+  // Resource names match without regard to case, so failures are kept in upper case.
+  std::u16string failureKey = PeUpcase(resourceName);
+  if (failedImages_.count(failureKey)) return nullptr;
+  // Charged before the work, whether or not the image decodes. The cost is below 2^33
+  // (a file of at most 256 MiB, at most 2^24 pixels) and the total stays within the
+  // budget, so the sum cannot wrap.
+  const uint64_t cost = ImageLoadCost(*this, resourceName);
+  if (imageBudgetUsed_ + cost > imageBudget_) {
+    imageBudgetSpent_ = true;
+    return nullptr;
+  }
+  imageBudgetUsed_ += cost;
   std::unique_ptr<CSkinImage> image;
   if (imageLoader_) {
     image = imageLoader_(*this, resourceName);
   } else {
     image = std::make_unique<CSkinImage>();
-    if (!image->LoadFromResource(*this, resourceName, premultiplyAlpha_)) return nullptr;
+    if (!image->LoadFromResource(*this, resourceName, premultiplyAlpha_)) image.reset();
   }
-  if (!image) return nullptr;
-  // Pixels are bounded by kMaxImagePixels and the total by the budget, so neither the
-  // product nor the sum can wrap.
-  const uint64_t bytes = uint64_t(image->Bitmap().pixels.size()) * sizeof(uint32_t);
-  if (imageBytesLoaded_ + bytes > imageBudget_) {
-    imageBudgetSpent_ = true;
-    return nullptr;
-  }
-  imageBytesLoaded_ += bytes;
+  if (!image) failedImages_.insert(std::move(failureKey));
   return image;
 }
 

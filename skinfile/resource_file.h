@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "pe_reader.h"
@@ -23,11 +24,14 @@ constexpr uint64_t kMaxSkinFileBytes = 256u << 20;
 // the bound keeps a hostile file from costing more than a few milliseconds of parsing.
 constexpr size_t kMaxTextResourceBytes = 4u << 20;
 
-// Decoded image pixels one opened skin may hand out in total, counted by LoadImage at
-// 4 bytes a pixel. An image that would take the total past it is refused, and so is
-// every image after it until the next Open: a hostile definition that names one small,
-// highly compressed image under many spellings ("a.png", "A.PNG", "a_png" are all the
-// same resource but separate cache entries) cannot make us decode it without end.
+// The image budget of one opened skin: what LoadImage may spend on decoding in total.
+// Each call charges, before it decodes, ImageLoadCost: the resource's bytes plus 4 bytes
+// for each pixel its header declares. A call that would take the total past the budget
+// is refused, and so is every call after it until the next Open. Failed decodes are
+// charged too: nothing is cached for them, so every draw asks again. This way a hostile
+// file that names one small, highly compressed image under many spellings ("a.png",
+// "A.PNG" and "a_png" are one resource but separate cache entries), or points thousands
+// of resources at one damaged image, costs at most this much decoding per load.
 constexpr uint64_t kMaxSkinImageBytes = 256u << 20;
 
 // Why the last Open did not make a definition text ready.
@@ -80,7 +84,9 @@ class CSkinManagerResourceFile : public SkinSource,
   bool ReadLine(std::u16string& line) override;
   // Decodes the image resource under the normalised `name` (CSkinImage::LoadFromResource,
   // or the installed loader); null when the module is not open, nothing decodes, or the
-  // image budget (kMaxSkinImageBytes) is spent.
+  // image budget (kMaxSkinImageBytes) is spent. A resource that failed once fails again
+  // at once: its bytes cannot change while the module is open, so it is not decoded
+  // (nor charged) a second time.
   std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override;
 
   // A new, empty schema reading from this container; null when the container is not
@@ -90,17 +96,20 @@ class CSkinManagerResourceFile : public SkinSource,
   SkinBytes FindByTypeName(std::u16string_view type, std::u16string_view name) const override;
   SkinBytes FindByTypeId(uint16_t type, std::u16string_view name) const override;
 
-  // Replaces the image decoder LoadImage uses (tests, tools).
-  void SetImageLoader(ImageLoader loader) { imageLoader_ = std::move(loader); }
+  // Replaces the image decoder LoadImage uses (tests, tools); forgets the failures.
+  void SetImageLoader(ImageLoader loader) {
+    imageLoader_ = std::move(loader);
+    failedImages_.clear();
+  }
   // Whether 32-bit images are premultiplied at load: the schema's flag, which the load
   // sequence hands over once the definition is read (set by default).
   void SetPremultiplyAlpha(bool premultiply) { premultiplyAlpha_ = premultiply; }
   bool PremultiplyAlpha() const { return premultiplyAlpha_; }
 
-  // Bytes of decoded pixels LoadImage has handed out since the last Open, and whether
-  // the budget is spent (no further image loads until the next Open). Tests set a
-  // smaller budget; it is kMaxSkinImageBytes otherwise.
-  uint64_t ImageBytesLoaded() const { return imageBytesLoaded_; }
+  // What LoadImage has charged to the image budget since the last Open, and whether the
+  // budget is spent (no further image loads until the next Open). Tests set a smaller
+  // budget; it is kMaxSkinImageBytes otherwise.
+  uint64_t ImageBudgetUsed() const { return imageBudgetUsed_; }
   bool ImageBudgetSpent() const { return imageBudgetSpent_; }
   void SetImageBudget(uint64_t bytes) { imageBudget_ = bytes; }
 
@@ -136,6 +145,8 @@ class CSkinManagerResourceFile : public SkinSource,
   ImageLoader imageLoader_;
   bool premultiplyAlpha_ = true;
   uint64_t imageBudget_ = kMaxSkinImageBytes;
-  uint64_t imageBytesLoaded_ = 0;
+  uint64_t imageBudgetUsed_ = 0;
   bool imageBudgetSpent_ = false;
+  // Normalised names, upper case, whose load failed since the last Open.
+  std::unordered_set<std::u16string> failedImages_;
 };

@@ -16,6 +16,13 @@ struct SOLIDRECT {
   uint32_t clr;  // red bits 0-7, green 8-15, blue 16-23; an alpha image's alpha in 24-31
 };
 
+// The most that decoding the image resource `name` can cost, known before decoding it:
+// the bytes of the resource that LoadFromResource would decode plus 4 bytes for each
+// pixel its header declares (none when the header is unreadable or the size refused,
+// since the decoders then stop before the pixels). 0 when there is no such resource.
+// The container charges it to the skin's image budget.
+uint64_t ImageLoadCost(const SkinResources& resources, std::u16string_view name);
+
 // The sizing types of the skin's SIZINGTYPE property.
 constexpr int kSizingTrueSize = 0;
 constexpr int kSizingStretch = 1;

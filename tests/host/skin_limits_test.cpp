@@ -1,6 +1,6 @@
 // The bounds that keep a hostile skin file to bounded time and memory: resource entries
-// and the names kept for them, text resource size, image size, and the decoded image
-// memory of one opened skin. (Tiling a 1-pixel source over a huge rectangle is in
+// and the names kept for them, text resource size, image size, and the image budget of
+// one opened skin. (Tiling a 1-pixel source over a huge rectangle is in
 // image_draw_test.cpp.) docs/fuzzing.md lists them all.
 #include <gtest/gtest.h>
 
@@ -169,56 +169,89 @@ TEST(SkinLimits, BitmapPastThePixelCountIsRefused) {
   EXPECT_TRUE(DecodeDibResource({allowed.data(), allowed.size()}, out));
 }
 
-// --- Decoded image memory of one skin ---
+// --- The image budget of one opened skin ---
 
-// A container with one 4 x 4 BITMAP (64 bytes decoded) named A_BMP.
-Bytes ModuleWithOneImage() {
+Bytes Dib4x4() {
   image_test::DibSpec spec;
   spec.width = spec.height = 4;
   spec.pixelData.assign(4 * 12, 0x80);
+  return image_test::BuildDib(spec);  // 88 bytes
+}
+
+Bytes Png3x2() {
+  image_test::PngSpec spec;
+  spec.width = 3;
+  spec.height = 2;
+  spec.rows = {Bytes(9, 0x40), Bytes(9, 0x80)};
+  return image_test::WritePng(spec);
+}
+
+TEST(SkinLimits, ImageLoadCostIsTheResourceAndItsDeclaredPixels) {
+  image_test::FakeResources resources;
+  const Bytes dib = Dib4x4(), png = Png3x2();
+  Bytes truncated = dib, tooWide = dib;
+  truncated.resize(40);
+  tooWide[5] = 0x50;  // width 0x5004 = 20484: refused before any pixel, so none charged
+  resources.Add(u"#2", u"DIB", dib);
+  resources.Add(u"#2", u"TRUNCATED", truncated);
+  resources.Add(u"#2", u"WIDE", tooWide);
+  resources.Add(u"PNG", u"PNG", png);
+  resources.Add(u"PNG", u"SHORT", Bytes(png.begin(), png.begin() + 20));
+  struct {
+    std::u16string name;
+    uint64_t cost;
+  } rows[] = {
+      {u"DIB", 88 + 4 * 16}, {u"TRUNCATED", 40 + 4 * 16}, {u"WIDE", 88},
+      {u"PNG", png.size() + 4 * 6}, {u"SHORT", 20}, {u"ABSENT", 0},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(row.cost, ImageLoadCost(resources, row.name)) << std::string(row.name.begin(), row.name.end());
+}
+
+// One good 4 x 4 BITMAP (A_BMP, costs 152) and one whose rows are missing (B_BMP, 104).
+Bytes ModuleWithImages() {
+  Bytes damaged = Dib4x4();
+  damaged.resize(40);
   return Module({Text(u"THEMES_INI", Utf16(u"[File.Normal]")), Text(u"NORMAL_INI", Utf16(u"[Globals]\r")),
-                 {PeResourceKey::Id(kPeResourceTypeBitmap), PeResourceKey::Name(u"A_BMP"), 0,
-                  image_test::BuildDib(spec)}});
+                 {PeResourceKey::Id(kPeResourceTypeBitmap), PeResourceKey::Name(u"A_BMP"), 0, Dib4x4()},
+                 {PeResourceKey::Id(kPeResourceTypeBitmap), PeResourceKey::Name(u"B_BMP"), 0, damaged}});
 }
 
 // The attack the budget stops: one small image named under many spellings, each a
 // separate cache entry and a separate decode.
-TEST(SkinLimits, DecodedImagesStopAtTheBudgetUntilTheNextOpen) {
+TEST(SkinLimits, ImageLoadsStopAtTheBudgetUntilTheNextOpen) {
   CSkinManagerResourceFile file;
-  ASSERT_TRUE(file.OpenBytes(ModuleWithOneImage()));
+  ASSERT_TRUE(file.OpenBytes(ModuleWithImages()));
   EXPECT_EQ(kMaxSkinImageBytes, uint64_t(256) << 20);
-  file.SetImageBudget(150);
+  file.SetImageBudget(320);
   EXPECT_NE(nullptr, file.LoadImage(u"a.bmp"));
   EXPECT_NE(nullptr, file.LoadImage(u"A.BMP"));
-  EXPECT_EQ(128u, file.ImageBytesLoaded());
-  EXPECT_EQ(nullptr, file.LoadImage(u"a_bmp"));  // 192 bytes would pass 150
+  EXPECT_EQ(304u, file.ImageBudgetUsed());
+  EXPECT_EQ(nullptr, file.LoadImage(u"a_bmp"));  // 456 would pass 320
   EXPECT_TRUE(file.ImageBudgetSpent());
   file.SetImageBudget(1000);
   EXPECT_EQ(nullptr, file.LoadImage(u"A_BMP"));  // spent until the next Open
 
-  ASSERT_TRUE(file.OpenBytes(ModuleWithOneImage()));
+  ASSERT_TRUE(file.OpenBytes(ModuleWithImages()));
   EXPECT_FALSE(file.ImageBudgetSpent());
-  EXPECT_EQ(0u, file.ImageBytesLoaded());
+  EXPECT_EQ(0u, file.ImageBudgetUsed());
   EXPECT_NE(nullptr, file.LoadImage(u"a.bmp"));
-  EXPECT_EQ(64u, file.ImageBytesLoaded());
+  EXPECT_EQ(152u, file.ImageBudgetUsed());
 }
 
-// An installed loader (tools, tests) counts against the same budget.
-TEST(SkinLimits, AnInstalledLoaderCountsToo) {
+// A damaged image is charged for the attempt, and only once: asked again under any
+// spelling, it fails at once.
+TEST(SkinLimits, AFailedImageIsChargedOnceAndFailsAtOnceAfter) {
   CSkinManagerResourceFile file;
-  ASSERT_TRUE(file.OpenBytes(ModuleWithOneImage()));
-  file.SetImageBudget(100);
-  file.SetImageLoader([](const SkinResources&, std::u16string_view) {
-    SkinBitmap bitmap;
-    bitmap.width = bitmap.height = 5;
-    bitmap.pixels.assign(25, 0);
-    auto image = std::make_unique<CSkinImage>();
-    image->SetBitmap(std::move(bitmap), false);
-    return image;
-  });
-  EXPECT_NE(nullptr, file.LoadImage(u"anything"));
-  EXPECT_EQ(nullptr, file.LoadImage(u"anything"));
-  EXPECT_EQ(100u, file.ImageBytesLoaded());
+  ASSERT_TRUE(file.OpenBytes(ModuleWithImages()));
+  for (std::u16string_view name : {u"b.bmp", u"B.BMP", u"b_bmp"}) {
+    EXPECT_EQ(nullptr, file.LoadImage(name));
+    EXPECT_EQ(104u, file.ImageBudgetUsed());
+  }
+  EXPECT_EQ(nullptr, file.LoadImage(u"missing.bmp"));  // nothing to decode, nothing charged
+  EXPECT_EQ(104u, file.ImageBudgetUsed());
+  EXPECT_NE(nullptr, file.LoadImage(u"a.bmp"));
+  EXPECT_EQ(256u, file.ImageBudgetUsed());
 }
 
 }  // namespace
