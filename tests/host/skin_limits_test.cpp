@@ -1,10 +1,13 @@
-// The bounds that keep a hostile skin file to bounded time and memory: resource entries
-// and the names kept for them, text resource size, image size, and the image budget of
-// one opened skin. (Tiling a 1-pixel source over a huge rectangle is in
+// The bounds that keep a hostile skin file to bounded time and memory: file size,
+// resource entries and the names kept for them, text resource size, image size, and the
+// image budget of one opened skin. (Tiling a 1-pixel source over a huge rectangle is in
 // image_draw_test.cpp.) docs/fuzzing.md lists them all.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,20 @@ uint32_t Get32(const Bytes& b, size_t at) {
   uint32_t v;
   std::memcpy(&v, &b[at], 4);
   return v;
+}
+
+// --- Skin file ---
+
+// A sparse file one byte over the bound: refused from its size, before any byte is read.
+TEST(SkinLimits, SkinFilesOverTheBoundAreNotRead) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("vk_limits_" + std::to_string(::getpid()) + ".style");
+  { std::ofstream(path, std::ios::binary) << "MZ"; }
+  std::filesystem::resize_file(path, kMaxSkinFileBytes + 1);
+  CSkinManagerResourceFile file;
+  EXPECT_FALSE(file.Open(path.u16string()));
+  EXPECT_EQ(SkinOpenStatus::kUnreadable, file.Status());
+  std::filesystem::remove(path);
 }
 
 // --- Resource directory ---
