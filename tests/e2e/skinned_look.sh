@@ -29,7 +29,15 @@ unset DISPLAY
 # shellcheck source=/dev/null
 source "$VK_SOURCE_DIR/scripts/virtual_display.sh"
 desktop_pid=
+# Ends the copies of the program this script started: those running in its folders.
+end_programs() {
+  local p
+  for p in $(pgrep -f 'Velkaris\.exe' || true); do
+    case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in "$work"/*) kill "$p" 2>/dev/null || true ;; esac
+  done
+}
 cleanup() {
+  end_programs
   if [ -n "$desktop_pid" ]; then kill "$desktop_pid" 2>/dev/null || true; fi
   if [ -n "${vk_xvfb_pid:-}" ]; then kill "$vk_xvfb_pid" 2>/dev/null || true; fi
 }
@@ -39,7 +47,7 @@ trap cleanup EXIT
 find_window() {
   local w=
   for _ in $(seq 1 60); do
-    w=$(xdotool search --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }
+    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.5
   done
   return 1
@@ -169,7 +177,43 @@ if start "$work/house" house; then
     "$(probe frame "$images/close_button.png" 4 1)"
   about_box house
   warning_box house
-  finish house
+  # Dragged by the caption, the window follows the pointer.
+  xdotool mousemove $((mx + mw / 3)) $((my + ct / 2)) mousedown 1
+  sleep 0.3
+  xdotool mousemove $((mx + mw / 3 + 30)) $((my + ct / 2 + 20))
+  sleep 0.3
+  xdotool mousemove $((mx + mw / 3 + 60)) $((my + ct / 2 + 40))
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 1
+  read -r nx ny _ _ < <(geometry "$main")
+  if [ "$nx" -ne $((mx + 60)) ] || [ "$ny" -ne $((my + 40)) ]; then
+    fail "house: dragged by the caption from $mx,$my to $nx,$ny, expected $((mx + 60)),$((my + 40))"
+  fi
+  mx=$nx; my=$ny
+  # The skin's close button ends the program as the system's does.
+  xdotool mousemove $((mx + close_x)) $((my + close_y)) click 1
+  for _ in $(seq 1 40); do kill -0 "$desktop_pid" 2>/dev/null || break; sleep 0.5; done
+  if kill -0 "$desktop_pid" 2>/dev/null; then fail "house: the close button did not end the program"; fi
+  desktop_pid=
+fi
+
+# The skin's minimise button hides the dialog into the notification area.
+if start "$work/house" house-minimise; then
+  min_x=$((close_x - 14 - 2 - 14)); min_y=$close_y
+  xdotool mousemove $((mx + min_x)) $((my + min_y)) click 1
+  sleep 2
+  # Hidden, or minimised off the desktop (where the system parks minimised windows).
+  if xwininfo -id "$main" 2>/dev/null | grep -q IsViewable; then
+    read -r hx hy _ _ < <(geometry "$main")
+    if [ "$hx" -gt -1000 ] && [ "$hy" -gt -1000 ]; then
+      fail "house: the minimise button left the dialog on the desktop at $hx,$hy"
+    fi
+  fi
+  # Hidden, it has no window to close: end it by its process id.
+  end_programs
+  for _ in $(seq 1 20); do kill -0 "$desktop_pid" 2>/dev/null || break; sleep 0.5; done
+  desktop_pid=
 fi
 
 # ---- No skin, and a corrupt one: the system's look, a working program ---------------
