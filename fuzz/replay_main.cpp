@@ -1,6 +1,7 @@
 // A main() for any fuzz target, so that its inputs can be replayed without libFuzzer or
 // sanitizers (scripts/fuzz_worst.sh times each corpus unit this way):
-//   replay FILE...   runs the target once on each file, prints "<seconds> FILE"
+//   replay FILE...   runs the target three times on each file and prints the fastest
+//                    as "<seconds> FILE": on a shared machine the least is the steadiest
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -18,10 +19,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto start = std::chrono::steady_clock::now();
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("%.6f %s\n", took.count(), argv[i]);
+    double fastest = 0;
+    for (int round = 0; round < 3; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      if (round == 0 || took.count() < fastest) fastest = took.count();
+    }
+    std::printf("%.6f %s\n", fastest, argv[i]);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Replays a fuzz target's corpus without sanitizers, one process per unit, and prints the
-# slowest units and those of the largest peak memory (maximum resident set):
+# slowest units (fastest of three runs each) and those of the largest peak memory
+# (maximum resident set):
 #   scripts/fuzz_worst.sh [TARGET] [COUNT]     (default fuzz_container, 5 of each)
 # The replay program is built from the target's source and fuzz/replay_main.cpp against
 # a plain (gcc, no sanitizer) build of the skin engine in build/fuzz/replay.
@@ -28,7 +29,10 @@ for unit in "$corpus"/*; do
   echo "$seconds ${out##*$'\n'} $(stat -c %s "$unit") $unit" >> "$results"
 done
 echo "units: $(wc -l < "$results")   columns: seconds, peak KiB, bytes, unit"
+# Sorted whole, then cut: head closing the pipe early would fail the script (pipefail).
 echo "slowest:"
-sort -k1,1 -g -r "$results" | head -n "$count"
+sort -k1,1 -g -r "$results" >"$timing"
+head -n "$count" "$timing"
 echo "largest peak memory:"
-sort -k2,2 -n -r "$results" | head -n "$count"
+sort -k2,2 -n -r "$results" >"$timing"
+head -n "$count" "$timing"
