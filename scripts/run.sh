@@ -9,11 +9,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 scripts/setup.sh
-VK_JOBS=${VK_JOBS:-$(nproc)} scripts/build.sh --target Velkaris vkskin_house >/dev/null
+scripts/build.sh --program >/dev/null
 
-for arch in win32 win64; do
+for arch in win32:i686 win64:x86_64; do
+  cpu=${arch#*:} arch=${arch%%:*}
   mkdir -p "dist/$arch"
-  cp "build/$arch/app/Velkaris.exe" "dist/$arch/"
+  # The shipped programs carry no debugging information.
+  "$cpu-w64-mingw32-strip" -o "dist/$arch/Velkaris.exe" "build/$arch/app/Velkaris.exe"
   [ -f "build/$arch/app/vk.style" ] && cp "build/$arch/app/vk.style" "dist/$arch/"
 done
 echo "run: dist/win32/Velkaris.exe (release) and dist/win64/Velkaris.exe are ready"
