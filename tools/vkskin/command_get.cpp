@@ -5,33 +5,9 @@
 #include "schema.h"
 #include "schema_names.h"
 #include "skin_text.h"
+#include "section_words.h"
 #include "vkskin.h"
 
-namespace {
-
-// A decimal number of at most five digits, so that no conversion can overflow.
-bool ParseNumber(const std::string& s, int& value) {
-  if (s.empty() || s.size() > 5) return false;
-  value = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
-}
-
-bool IsNone(const std::string& s) { return s == "-" || s == "0"; }
-
-// Resolves a vocabulary word given as a name or a number: `byName` looks a name up,
-// `nameOf` tells whether a number names something. 0 when it names nothing.
-template <typename ByName, typename NameOf>
-int Resolve(const std::string& word, ByName byName, NameOf nameOf) {
-  int number = 0;
-  if (ParseNumber(word, number)) return nameOf(number).empty() ? 0 : number;
-  return byName(SkinFromAscii(word));
-}
-
-}  // namespace
 
 int RunGet(const std::vector<std::string>& args, VkOutput& io) {
   if (args.size() != 5) {
@@ -43,30 +19,16 @@ int RunGet(const std::vector<std::string>& args, VkOutput& io) {
   const std::string& stateWord = args[3];
   const std::string& propertyWord = args[4];
 
-  const int classId = Resolve(classWord, LookupClassId, SkinClassName);
-  if (classId == 0) {
-    VkError(io, "get", "unknown class '" + classWord + "'");
-    return kVkExitUsage;
-  }
+  int classId = 0, partId = 0;
+  if (!VkResolveClassAndPart("get", classWord, partWord, io, classId, partId)) return kVkExitUsage;
   const std::u16string className = SkinFromAscii(SkinClassName(classId));
 
-  int partId = 0;
-  if (!IsNone(partWord)) {
-    partId = Resolve(
-        partWord, [&](std::u16string_view part) { return LookupPartId(className, part); },
-        [&](int part) { return SkinPartName(classId, part); });
-    if (partId == 0) {
-      VkError(io, "get", "unknown part '" + partWord + "' of class " + std::string(SkinClassName(classId)));
-      return kVkExitUsage;
-    }
-  }
-
   int stateId = 0;
-  if (!IsNone(stateWord)) {
+  if (!VkIsNone(stateWord)) {
     // States belong to the part's state set, or to the class's when there is no part.
     const std::u16string setName =
         partId ? SkinFromAscii(SkinPartName(classId, partId)) : className;
-    stateId = Resolve(
+    stateId = VkResolveWord(
         stateWord, [&](std::u16string_view state) { return LookupStateId(setName, state); },
         [&](int state) { return SkinStateName(classId, partId, state); });
     if (stateId == 0) {
@@ -75,7 +37,7 @@ int RunGet(const std::vector<std::string>& args, VkOutput& io) {
     }
   }
 
-  const int propertyId = Resolve(
+  const int propertyId = VkResolveWord(
       propertyWord,
       [](std::u16string_view property) {
         SkinValueType kind = SkinValueType::None;

@@ -8,6 +8,7 @@
 #include "schema.h"
 #include "schema_names.h"
 #include "skin_text.h"
+#include "section_words.h"
 #include "vkskin.h"
 
 namespace {
@@ -15,23 +16,12 @@ namespace {
 // Previews larger than this are a typing error, not a wish.
 constexpr int kMaxSide = 4096;
 
-// A decimal number of at most five digits, so that no conversion can overflow.
-bool ParseNumber(std::string_view s, int& value) {
-  if (s.empty() || s.size() > 5) return false;
-  value = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  return true;
-}
-
 // "75x23": both sides 1 to kMaxSide.
 bool ParseSize(const std::string& s, int& width, int& height) {
   const size_t x = s.find_first_of("xX");
   if (x == std::string::npos) return false;
-  return ParseNumber(std::string_view(s).substr(0, x), width) &&
-         ParseNumber(std::string_view(s).substr(x + 1), height) && width >= 1 && height >= 1 &&
+  return VkParseNumber(std::string_view(s).substr(0, x), width) &&
+         VkParseNumber(std::string_view(s).substr(x + 1), height) && width >= 1 && height >= 1 &&
          width <= kMaxSide && height <= kMaxSide;
 }
 
@@ -41,23 +31,13 @@ bool ParseColor(const std::string& s, SkinColor& color) {
   size_t start = 0;
   for (int i = 0; i < 3; ++i) {
     const size_t end = i < 2 ? s.find(',', start) : s.size();
-    if (end == std::string::npos || !ParseNumber(std::string_view(s).substr(start, end - start), c[i]) ||
+    if (end == std::string::npos || !VkParseNumber(std::string_view(s).substr(start, end - start), c[i]) ||
         c[i] > 255)
       return false;
     start = end + 1;
   }
   color = SkinRgb(uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]));
   return true;
-}
-
-bool IsNone(const std::string& s) { return s == "-" || s == "0"; }
-
-// A vocabulary word as a name or a number; 0 when it names nothing.
-template <typename ByName, typename NameOf>
-int Resolve(const std::string& word, ByName byName, NameOf nameOf) {
-  int number = 0;
-  if (ParseNumber(word, number)) return nameOf(number).empty() ? 0 : number;
-  return byName(SkinFromAscii(word));
 }
 
 struct Options {
@@ -121,26 +101,13 @@ int RenderPart(const Options& o, VkOutput& io) {
   const std::string& partWord = o.words[2];
   const std::string& stateWord = o.words[3];
 
-  const int classId = Resolve(classWord, LookupClassId, SkinClassName);
-  if (classId == 0) {
-    VkError(io, "render", "unknown class '" + classWord + "'");
-    return kVkExitUsage;
-  }
+  int classId = 0, partId = 0;
+  if (!VkResolveClassAndPart("render", classWord, partWord, io, classId, partId)) return kVkExitUsage;
   const std::u16string className = SkinFromAscii(SkinClassName(classId));
-  int partId = 0;
-  if (!IsNone(partWord)) {
-    partId = Resolve(
-        partWord, [&](std::u16string_view part) { return LookupPartId(className, part); },
-        [&](int part) { return SkinPartName(classId, part); });
-    if (partId == 0) {
-      VkError(io, "render", "unknown part '" + partWord + "' of class " + std::string(SkinClassName(classId)));
-      return kVkExitUsage;
-    }
-  }
   // A state is a name of the part's state set, or any number: a part without a state
   // set (the window frames) still selects its image frames by number.
   int stateId = 0;
-  if (!IsNone(stateWord) && !ParseNumber(stateWord, stateId)) {
+  if (!VkIsNone(stateWord) && !VkParseNumber(stateWord, stateId)) {
     const std::u16string setName = partId ? SkinFromAscii(SkinPartName(classId, partId)) : className;
     stateId = LookupStateId(setName, SkinFromAscii(stateWord));
     if (stateId == 0) {
