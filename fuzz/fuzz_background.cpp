@@ -14,6 +14,7 @@
 #include "schema.h"
 #include "skin_image.h"
 #include "surface.h"
+#include "text_source.h"
 
 namespace {
 
@@ -37,18 +38,10 @@ SkinBitmap Picture(int32_t width, int32_t height, bool alpha, uint32_t seed) {
   return b;
 }
 
-class DefinitionWithPictures : public SkinSource {
+// The definition's lines, with a small picture of its own for most image names.
+class DefinitionWithPictures : public TextSource {
  public:
-  explicit DefinitionWithPictures(std::u16string text) : text_(std::move(text)) {}
-
-  bool ReadLine(std::u16string& line) override {
-    const size_t end = text_.find(u'\r', pos_);
-    if (end == std::u16string::npos) return false;
-    line.assign(text_, pos_, end - pos_);
-    pos_ = end + 1;
-    if (pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
-    return true;
-  }
+  using TextSource::TextSource;
 
   std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
     uint32_t h = 2166136261u;
@@ -64,10 +57,6 @@ class DefinitionWithPictures : public SkinSource {
     }
     return image;
   }
-
- private:
-  std::u16string text_;
-  size_t pos_ = 0;
 };
 
 struct Pick {

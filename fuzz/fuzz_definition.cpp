@@ -7,28 +7,9 @@
 #include "metrics.h"
 #include "schema.h"
 #include "schema_names.h"
-#include "skin_image.h"
+#include "text_source.h"
 
 namespace {
-
-// Hands the text out in lines ending at CR, as the container does.
-class TextSource : public SkinSource {
- public:
-  explicit TextSource(std::u16string text) : text_(std::move(text)) {}
-  bool ReadLine(std::u16string& line) override {
-    const size_t end = text_.find(u'\r', pos_);
-    if (end == std::u16string::npos) return false;
-    line.assign(text_, pos_, end - pos_);
-    pos_ = end + 1;
-    if (pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
-    return true;
-  }
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
-
- private:
-  std::u16string text_;
-  size_t pos_ = 0;
-};
 
 const char16_t* const kClasses[] = {u"GLOBALS", u"SYSMETRICS", u"WINDOW", u"BUTTON", u"DOCUMENTATION"};
 

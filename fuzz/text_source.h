@@ -1,0 +1,28 @@
+// A definition text handed out in lines ending at CR (and an LF right after it), as the
+// skin container does; no images.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "skin_image.h"
+#include "skin_types.h"
+
+class TextSource : public SkinSource {
+ public:
+  explicit TextSource(std::u16string text) : text_(std::move(text)) {}
+
+  bool ReadLine(std::u16string& line) override {
+    const size_t end = text_.find(u'\r', pos_);
+    if (end == std::u16string::npos) return false;
+    line.assign(text_, pos_, end - pos_);
+    pos_ = end + 1;
+    if (pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
+    return true;
+  }
+  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
+
+ private:
+  std::u16string text_;
+  size_t pos_ = 0;
+};
