@@ -12,7 +12,7 @@
 template <class V>
 class FlatU32Map {
  public:
-  FlatU32Map() { Rehash(kMinCapacity); }
+  FlatU32Map() { MakeEmptySlots(kMinCapacity); }
 
   // The value under key, or null.
   V* Find(uint32_t key) {
@@ -51,11 +51,12 @@ class FlatU32Map {
 
   size_t Size() const { return size_; }
 
+  // Drops every entry and shrinks back to the smallest table.
   void Clear() {
     hasZero_ = false;
     zeroValue_ = V();
     size_ = used_ = 0;
-    Rehash(kMinCapacity);
+    MakeEmptySlots(kMinCapacity);
   }
 
   // f(key, value) for every entry, in no particular order.
@@ -73,14 +74,20 @@ class FlatU32Map {
   // Fibonacci hashing: the multiply spreads the key's bit fields over the top bits.
   size_t Home(uint32_t key) const { return size_t((key * 0x9E3779B9u) >> shift_); }
 
-  void Rehash(size_t capacity) {
-    std::vector<uint32_t> oldKeys(capacity, 0);
-    std::vector<V> oldValues(capacity);
-    oldKeys.swap(keys_);
-    oldValues.swap(values_);
+  // Replaces the slots by `capacity` free ones (a power of two); what they held is gone.
+  void MakeEmptySlots(size_t capacity) {
+    keys_ = std::vector<uint32_t>(capacity, 0);
+    values_ = std::vector<V>(capacity);
     mask_ = capacity - 1;
     shift_ = 32;
     for (size_t c = capacity; c > 1; c >>= 1) --shift_;
+  }
+
+  // Moves every entry into a table of `capacity` slots.
+  void Rehash(size_t capacity) {
+    std::vector<uint32_t> oldKeys = std::move(keys_);
+    std::vector<V> oldValues = std::move(values_);
+    MakeEmptySlots(capacity);
     for (size_t j = 0; j < oldKeys.size(); ++j) {
       if (oldKeys[j] == 0) continue;
       size_t i = Home(oldKeys[j]);

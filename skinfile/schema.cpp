@@ -81,6 +81,8 @@ SkinStatus CSkinManagerSchema::ReadProperties() {
   // Accessors may hold records of an earlier read; their lookups must start over.
   for (auto& entry : classes_) entry.second->ClearPropertyCache();
   linesRead_ = 0;
+  // Every read starts from the defaults: an earlier text's alpha rule must not linger.
+  premultiplyAlpha_ = true;
   uint32_t sectionKey = 0;
 
   std::u16string line;
