@@ -176,7 +176,9 @@ void ParseFont(std::u16string_view text, const SkinScreen& screen, CSkinManagerS
     }
   }
   f.lfWeight = EqualsIgnoreAsciiCase(style, "BOLD") ? 700 : 400;
-  f.lfHeight = -SkinMulDiv(points, screen.LogPixelsY(), 72);
+  // The points come from the skin: a height of exactly INT32_MIN pixels is possible and
+  // must not be negated as a signed number.
+  f.lfHeight = SkinNegateWrapping(SkinMulDiv(points, screen.LogPixelsY(), 72));
 }
 
 }  // namespace
@@ -187,21 +189,6 @@ void CSkinManagerSchemaProperty::Reset() {
   value[0] = value[1] = value[2] = value[3] = 0;
   text.clear();
   font.reset();
-}
-
-int32_t SkinMulDiv(int32_t a, int32_t b, int32_t c) {
-  if (c == 0) return -1;
-  int64_t product = int64_t(a) * b;
-  int64_t divisor = c;
-  if (divisor < 0) {
-    divisor = -divisor;
-    product = -product;
-  }
-  // Round half away from zero.
-  const int64_t half = divisor / 2;
-  const int64_t q = product >= 0 ? (product + half) / divisor : (product - half) / divisor;
-  if (q > INT32_MAX || q < INT32_MIN) return -1;
-  return int32_t(q);
 }
 
 bool ParsePropertyValueInto(std::u16string_view propertyName, SkinValueType type,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "schema_names.h"
+#include "skin_math.h"
 #include "skin_types.h"
 
 // One stored property: kind, number and value. A new or reset record is all zeros. The
@@ -54,7 +55,3 @@ bool ParsePropertyValueInto(std::u16string_view propertyName, SkinValueType type
 // Bool TRUE/FALSE; Color "R G B"; Rect "left top right bottom"; Position "x y";
 // Font "\"FACE\" height weight charset". UTF-8. Empty for a record without a value.
 std::string FormatPropertyValue(const CSkinManagerSchemaProperty& record);
-
-// a * b / c rounded to the nearest integer, halves away from zero, as the platform's
-// MulDiv: -1 when c is 0 or the result does not fit 32 bits.
-int32_t SkinMulDiv(int32_t a, int32_t b, int32_t c);

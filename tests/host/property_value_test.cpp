@@ -123,6 +123,9 @@ const FontRow kFontRows[] = {
     {"Face32EndsScan", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF, 8, BOLD", 96, u"", 0, 400},
     // MulDiv overflow gives -1, so the height becomes 1.
     {"PointsOverflow", "A, 2147483647", 96, u"A", 1, 400},
+    // -1610612736 * 96 / 72 is exactly INT32_MIN pixels, whose negation wraps to itself.
+    {"PixelsExactlyInt32Min", "A, -1610612736", 96, u"A", INT32_MIN, 400},
+    {"PixelsInt32MaxNegated", "A, 1610612735", 96, u"A", -2147483647, 400},
 };
 
 class PropertyValueFont : public testing::TestWithParam<FontRow> {};
@@ -186,6 +189,22 @@ TEST(PropertyValueMulDiv, RoundsHalfAwayFromZero) {
   EXPECT_EQ(-2, SkinMulDiv(3, 1, -2));
   EXPECT_EQ(-1, SkinMulDiv(1, 1, 0));
   EXPECT_EQ(-1, SkinMulDiv(INT32_MAX, 2, 1));
+}
+
+TEST(PropertyValueMulDiv, WholeRangeOfResults) {
+  EXPECT_EQ(INT32_MIN, SkinMulDiv(INT32_MIN, 1, 1));
+  EXPECT_EQ(INT32_MIN, SkinMulDiv(-1610612736, 96, 72));
+  EXPECT_EQ(INT32_MAX, SkinMulDiv(INT32_MAX, 1, 1));
+  EXPECT_EQ(-1, SkinMulDiv(INT32_MIN, -1, 1));
+  EXPECT_EQ(-1, SkinMulDiv(INT32_MIN, 1, -1));
+  EXPECT_EQ(INT32_MIN, SkinMulDiv(INT32_MIN, INT32_MIN, INT32_MIN));
+}
+
+TEST(PropertyValueMulDiv, NegationWrapsLikeTheMachine) {
+  EXPECT_EQ(INT32_MIN, SkinNegateWrapping(INT32_MIN));
+  EXPECT_EQ(-INT32_MAX, SkinNegateWrapping(INT32_MAX));
+  EXPECT_EQ(0, SkinNegateWrapping(0));
+  EXPECT_EQ(11, SkinNegateWrapping(-11));
 }
 
 struct FormatRow {
