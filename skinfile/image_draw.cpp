@@ -1,24 +1,11 @@
 // Drawing of skin images: the single-colour analysis and the nine-piece primitives.
 #include <algorithm>
 
+#include "nine_piece.h"
 #include "skin_image.h"
+#include "skin_math.h"
 
 namespace {
-
-// The platform's MulDiv: a * b / c in 64 bits, rounded to nearest with halves away from
-// zero; -1 when c is 0 or the result does not fit.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
-  if (c == 0) return -1;
-  int64_t n = int64_t(a) * b;
-  int64_t d = c;
-  if (d < 0) {
-    n = -n;
-    d = -d;
-  }
-  const int64_t q = n >= 0 ? (n + d / 2) / d : (n - d / 2) / d;
-  if (q > INT32_MAX || q < -INT32_MAX) return -1;
-  return int32_t(q);
-}
 
 // A pixel (0xAARRGGBB) as a solid region's colour: a COLORREF, with alpha on top only
 // for an alpha image.
@@ -136,13 +123,11 @@ void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const 
 
 void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                                 const SkinRect& sizingMargins, int sizingType, bool borderOnly) {
-  const int32_t ml = sizingMargins.left, mt = sizingMargins.top, mr = sizingMargins.right,
-                mb = sizingMargins.bottom;
-  if (!HasBitmap() || int64_t(srcRect.bottom) - srcRect.top < int64_t(mt) + mb) return;
+  if (!HasBitmap() || int64_t(srcRect.bottom) - srcRect.top < int64_t(sizingMargins.top) + sizingMargins.bottom)
+    return;
   drawn_ = true;
   if (!Drawable(destRect) || !Drawable(srcRect) || !Drawable(sizingMargins)) return;
   target.SetStretchBltMode(kStretchColorOnColor);
-  unsigned tileFlags = sizingType == kSizingTile ? 3u : 0u;
   if (destRect.IsEmpty()) return;
 
   // Mirroring. On a right-to-left target the image shows mirrored when its mirror flag
@@ -170,50 +155,12 @@ void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, c
     d = {target.Width() - destRect.right, destRect.top, target.Width() - destRect.left, destRect.bottom};
   }
 
-  if (ml == 0 && mt == 0 && mr == 0 && mb == 0) {
-    DrawImageTile(target, d, source, srcRect, tileFlags);
-    return;
+  for (const NinePiece& piece : NinePieceLayout(d, srcRect, sizingMargins, sizingType, borderOnly)) {
+    if (piece.corner)
+      DrawImagePart(target, piece.dest, source, piece.source);
+    else
+      DrawImageTile(target, piece.dest, source, piece.source, piece.tileFlags);
   }
-
-  const SkinRect& s = srcRect;
-  const int32_t destWidth = d.Width(), destHeight = d.Height();
-  int32_t dml = ml, dmt = mt, dmr = mr, dmb = mb;
-  // A destination no taller than the margins (or a source that is all margin) shares
-  // its height between the two bands in proportion, and does not tile vertically.
-  if (destHeight <= mt + mb || s.Height() == mt + mb) {
-    dmt = MulDiv(destHeight, mt, mt + mb);
-    dmb = destHeight - dmt;
-    // The bottom band keeps the parity of its margin, overlapping the top band by one
-    // row when it has to grow.
-    if (dmb > 0 && (dmb & 1) != (mb & 1)) dmb += 1;
-    tileFlags &= ~1u;
-  }
-  if (destWidth <= ml + mr || s.Width() == ml + mr) {
-    dml = MulDiv(destWidth, ml, ml + mr);
-    dmr = destWidth - dml;
-    tileFlags &= ~2u;
-  }
-
-  // Top row, middle row, bottom row; corners once at their size, edges and centre by
-  // the tile flags.
-  DrawImagePart(target, {d.left, d.top, d.left + dml, d.top + dmt}, source, {s.left, s.top, s.left + ml, s.top + mt});
-  DrawImageTile(target, {d.left + dml, d.top, d.right - dmr, d.top + dmt}, source,
-                {s.left + ml, s.top, s.right - mr, s.top + mt}, tileFlags);
-  DrawImagePart(target, {d.right - dmr, d.top, d.right, d.top + dmt}, source,
-                {s.right - mr, s.top, s.right, s.top + mt});
-  DrawImageTile(target, {d.left, d.top + dmt, d.left + dml, d.bottom - dmb}, source,
-                {s.left, s.top + mt, s.left + ml, s.bottom - mb}, tileFlags);
-  if (!borderOnly)
-    DrawImageTile(target, {d.left + dml, d.top + dmt, d.right - dmr, d.bottom - dmb}, source,
-                  {s.left + ml, s.top + mt, s.right - mr, s.bottom - mb}, tileFlags);
-  DrawImageTile(target, {d.right - dmr, d.top + dmt, d.right, d.bottom - dmb}, source,
-                {s.right - mr, s.top + mt, s.right, s.bottom - mb}, tileFlags);
-  DrawImagePart(target, {d.left, d.bottom - dmb, d.left + dml, d.bottom}, source,
-                {s.left, s.bottom - mb, s.left + ml, s.bottom});
-  DrawImageTile(target, {d.left + dml, d.bottom - dmb, d.right - dmr, d.bottom}, source,
-                {s.left + ml, s.bottom - mb, s.right - mr, s.bottom}, tileFlags);
-  DrawImagePart(target, {d.right - dmr, d.bottom - dmb, d.right, d.bottom}, source,
-                {s.right - mr, s.bottom - mb, s.right, s.bottom});
 }
 
 void CSkinImage::DrawImageTile(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
