@@ -197,25 +197,35 @@ class ResourceTreeWalker {
       if (languageEntry.isDirectory) return PeReadError::kTooDeep;
       if (l != 0) continue;
       SkinBytes data;
-      if (PeReadError e = ReadDataEntry(languageEntry.target, data); e != PeReadError::kNone) return e;
+      PeReadError dataError = PeReadError::kNone;
+      if (PeReadError e = ReadDataEntry(languageEntry.target, data, dataError); e != PeReadError::kNone)
+        return e;
       const uint64_t nameUnits = uint64_t(type.name.size()) + nameEntry.key.name.size();
       if (nameUnits > nameUnitBudget_) return PeReadError::kNamesTooLong;
       nameUnitBudget_ -= nameUnits;
-      out_.push_back(PeResourceEntry{type, nameEntry.key, languageEntry.key.id, data});
+      out_.push_back(PeResourceEntry{type, nameEntry.key, languageEntry.key.id, data, dataError});
     }
     return PeReadError::kNone;
   }
 
-  PeReadError ReadDataEntry(uint64_t offset, SkinBytes& data) {
+  // A data entry that cannot be read is damage to the tree itself and refuses the file.
+  // Data that lies outside the file is the resource's own fault: like the platform's
+  // loader, which fails only the load of such a resource, the entry is kept with no
+  // data and `dataError` saying why, and the other resources stay readable.
+  PeReadError ReadDataEntry(uint64_t offset, SkinBytes& data, PeReadError& dataError) {
     uint32_t rva = 0, size = 0;
     if (!rsrc_.Has(offset, kResourceDataEntrySize) || !rsrc_.U32(offset, rva) ||
         !rsrc_.U32(offset + 4, size)) {
       return PeReadError::kBadDirectory;
     }
     uint64_t fileOffset = 0, available = 0;
-    if (!map_.Map(rva, fileOffset, available) || size > available) return PeReadError::kDataOutside;
-    const ByteView bytes = file_.Sub(fileOffset, size);
-    if (!bytes.data()) return PeReadError::kDataOutside;
+    const ByteView bytes =
+        map_.Map(rva, fileOffset, available) && size <= available ? file_.Sub(fileOffset, size) : ByteView();
+    if (!bytes.data()) {
+      data = {};
+      dataError = PeReadError::kDataOutside;
+      return PeReadError::kNone;
+    }
     data = SkinBytes{bytes.data(), bytes.size()};
     return PeReadError::kNone;
   }

@@ -33,14 +33,6 @@ constexpr uint32_t kMaxPeResourceEntries = 16384;
 // The numbered resource types this system uses.
 constexpr uint16_t kPeResourceTypeBitmap = 2;  // RT_BITMAP
 
-// One resource of the module: the first language entry under a type and a name.
-struct PeResourceEntry {
-  PeResourceKey type;
-  PeResourceKey name;
-  uint16_t language = 0;
-  SkinBytes data;  // a view of the reader's input bytes
-};
-
 enum class PeReadError {
   kNone,
   kTruncated,           // the file ends inside the headers
@@ -55,7 +47,18 @@ enum class PeReadError {
   kTooManyEntries,      // more entries than the section can hold, or kMaxPeResourceEntries
   kNamesTooLong,        // the names kept for the entries total more units than the section has bytes
   kBadName,             // a name string past the end of the resource section
-  kDataOutside,         // resource data in no section, or past the end of the file
+  kDataOutside,         // a resource's data in no section, or past the end of the file (per entry)
+};
+
+// One resource of the module: the first language entry under a type and a name.
+struct PeResourceEntry {
+  PeResourceKey type;
+  PeResourceKey name;
+  uint16_t language = 0;
+  SkinBytes data;  // a view of the reader's input bytes; empty (null) when dataError is set
+  // kNone, or kDataOutside when the entry's data lies outside the file: that resource
+  // alone is unreadable.
+  PeReadError dataError = PeReadError::kNone;
 };
 
 // One English line for messages, such as "resource data past the end of the file".

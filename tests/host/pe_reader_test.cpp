@@ -73,6 +73,10 @@ PeReadError ReadCopy(const std::vector<uint8_t>& image, PeResourceReader& reader
   if (!image.empty()) std::memcpy(copy.get(), image.data(), image.size());
   const PeReadError e = reader.Read(image.empty() ? nullptr : copy.get(), image.size());
   for (const PeResourceEntry& entry : reader.Entries()) {
+    if (entry.dataError != PeReadError::kNone) {
+      EXPECT_EQ(nullptr, entry.data.data);
+      continue;
+    }
     EXPECT_GE(entry.data.data, copy.get());
     EXPECT_LE(entry.data.data + entry.data.size, copy.get() + image.size());
   }
@@ -219,16 +223,6 @@ const HostileCase kHostileCases[] = {
        const Layout l(b);
        Set16(b, l.rsrcAt + (Get32(b, l.Entry(0, 0)) & 0x7FFFFFFF), 0xFFFF);
      }},
-    {"DataSizePastEnd", PeReadError::kDataOutside,
-     [](std::vector<uint8_t>& b) {
-       const Layout l(b);
-       Set32(b, l.rsrcAt + l.Target(b, l.FirstLanguageEntry(b)) + 4, 0xFFFFFFFF);
-     }},
-    {"DataAddressWraps", PeReadError::kDataOutside,
-     [](std::vector<uint8_t>& b) {
-       const Layout l(b);
-       Set32(b, l.rsrcAt + l.Target(b, l.FirstLanguageEntry(b)), 0xFFFFFFF0);
-     }},
     {"DataEntryPastEnd", PeReadError::kBadDirectory,
      [](std::vector<uint8_t>& b) { Set32(b, Layout(b).FirstLanguageEntry(b) + 4, 0x7FFFFFF8); }},
 };
@@ -248,15 +242,100 @@ TEST_P(PeReaderHostile, ReportsTheFaultAndReadsNothingOutside) {
 INSTANTIATE_TEST_SUITE_P(Cases, PeReaderHostile, testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Damage to one resource's data: that resource alone is unreadable, as with the
+// platform's loader; the tree and every other resource read as before.
+const HostileCase kOneResourceCases[] = {
+    {"DataSizePastEnd", PeReadError::kDataOutside,
+     [](std::vector<uint8_t>& b) {
+       const Layout l(b);
+       Set32(b, l.rsrcAt + l.Target(b, l.FirstLanguageEntry(b)) + 4, 0xFFFFFFFF);
+     }},
+    {"DataAddressWraps", PeReadError::kDataOutside,
+     [](std::vector<uint8_t>& b) {
+       const Layout l(b);
+       Set32(b, l.rsrcAt + l.Target(b, l.FirstLanguageEntry(b)), 0xFFFFFFF0);
+     }},
+    {"DataAddressInNoSection", PeReadError::kDataOutside,
+     [](std::vector<uint8_t>& b) {
+       const Layout l(b);
+       Set32(b, l.rsrcAt + l.Target(b, l.FirstLanguageEntry(b)), 0x7FFF0000);
+     }},
+};
+
+class PeReaderOneResource : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(PeReaderOneResource, OnlyThatResourceFails) {
+  for (PeMachine machine : {PeMachine::kAmd64, PeMachine::kI386}) {
+    const std::vector<uint8_t> good = SampleModule(machine);
+    PeResourceReader goodReader;
+    std::unique_ptr<uint8_t[]> goodBytes;
+    ASSERT_EQ(PeReadError::kNone, ReadCopy(good, goodReader, &goodBytes));
+
+    std::vector<uint8_t> image = good;
+    GetParam().damage(image);
+    PeResourceReader reader;
+    std::unique_ptr<uint8_t[]> keep;
+    ASSERT_EQ(PeReadError::kNone, ReadCopy(image, reader, &keep));
+    ASSERT_EQ(goodReader.Entries().size(), reader.Entries().size());
+    // The first resource in directory order is the damaged one.
+    const PeResourceEntry& damaged = reader.Entries()[0];
+    EXPECT_EQ(GetParam().expected, damaged.dataError);
+    EXPECT_FALSE(damaged.data);
+    EXPECT_FALSE(reader.Find(damaged.type, damaged.name.name));
+    for (size_t i = 1; i < reader.Entries().size(); ++i) {
+      const PeResourceEntry& e = reader.Entries()[i];
+      const PeResourceEntry& g = goodReader.Entries()[i];
+      EXPECT_EQ(PeReadError::kNone, e.dataError);
+      EXPECT_EQ(std::string(g.data.data, g.data.data + g.data.size),
+                std::string(e.data.data, e.data.data + e.data.size));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PeReaderOneResource, testing::ValuesIn(kOneResourceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Every prefix of a good module, and every single byte of its headers and directory set
-// to a hostile value, must read without touching anything outside the input.
+// to a hostile value: a read either fails with no entries, or every entry it gives views
+// bytes inside the input (ReadCopy checks that) and a prefix's entries are the whole
+// module's, byte for byte, except those whose data the cut removed. Under
+// AddressSanitizer any read outside the input stops the run as well.
+void ExpectConsistentRead(PeReadError error, const PeResourceReader& reader) {
+  if (error != PeReadError::kNone) {
+    EXPECT_TRUE(reader.Entries().empty()) << PeReadErrorText(error);
+  }
+  EXPECT_LE(reader.Entries().size(), kMaxPeResourceEntries);
+}
+
 TEST(PeReaderHostileTree, EveryTruncationAndByteChangeStaysInside) {
   for (PeMachine machine : {PeMachine::kAmd64, PeMachine::kI386}) {
     const std::vector<uint8_t> image = SampleModule(machine);
+    PeResourceReader whole;
+    ASSERT_EQ(PeReadError::kNone, whole.Read(image.data(), image.size()));
+    size_t prefixesRead = 0;
     for (size_t n = 0; n < image.size(); ++n) {
       PeResourceReader reader;
-      ReadCopy(std::vector<uint8_t>(image.begin(), image.begin() + ptrdiff_t(n)), reader);
+      std::unique_ptr<uint8_t[]> keep;
+      const PeReadError error =
+          ReadCopy(std::vector<uint8_t>(image.begin(), image.begin() + ptrdiff_t(n)), reader, &keep);
+      ExpectConsistentRead(error, reader);
+      if (error != PeReadError::kNone) continue;
+      ++prefixesRead;
+      ASSERT_EQ(whole.Entries().size(), reader.Entries().size()) << "prefix " << n;
+      for (size_t i = 0; i < reader.Entries().size(); ++i) {
+        const PeResourceEntry& e = reader.Entries()[i];
+        const PeResourceEntry& w = whole.Entries()[i];
+        const size_t end = size_t(w.data.data - image.data()) + w.data.size;
+        // Data the cut reached is unreadable; all other data is unchanged.
+        EXPECT_EQ(end > n, e.dataError != PeReadError::kNone) << "prefix " << n << " entry " << i;
+        if (e.dataError == PeReadError::kNone) {
+          EXPECT_EQ(Text(w.data), Text(e.data)) << "prefix " << n << " entry " << i;
+        }
+      }
     }
+    // Cutting into the resource data leaves the tree readable.
+    EXPECT_GT(prefixesRead, 0u);
+
     const size_t rsrcAt = Layout(image).rsrcAt;
     for (size_t at = 0; at < rsrcAt + 0x200 && at < image.size(); ++at) {
       if (at >= 0x200 && at < rsrcAt) continue;  // header padding
@@ -264,7 +343,7 @@ TEST(PeReaderHostileTree, EveryTruncationAndByteChangeStaysInside) {
         std::vector<uint8_t> damaged = image;
         damaged[at] = value;
         PeResourceReader reader;
-        ReadCopy(damaged, reader);
+        ExpectConsistentRead(ReadCopy(damaged, reader), reader);
       }
     }
   }

@@ -38,7 +38,11 @@ int RunInfo(const std::vector<std::string>& args, VkOutput& io) {
          << "image resources: " << images << "\n";
   for (const PeResourceEntry& r : resources) {
     if (const char* type = ImageTypeName(r.type)) {
-      io.out << "  " << type << " " << SkinToUtf8(r.name.name) << " " << r.data.size << " bytes\n";
+      io.out << "  " << type << " " << SkinToUtf8(r.name.name) << " ";
+      if (r.dataError != PeReadError::kNone)
+        io.out << "unreadable: " << PeReadErrorText(r.dataError) << "\n";
+      else
+        io.out << r.data.size << " bytes\n";
     }
   }
   return kVkExitOk;
