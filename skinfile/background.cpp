@@ -55,6 +55,11 @@ std::u16string BackgroundImageName(CSkinManagerClass& cls, int part, int state) 
 
 }  // namespace
 
+SkinFrames SkinReadFrames(CSkinManagerClass& cls, int part, int state) {
+  const Frames frames = ReadFrames(cls, part, state);
+  return {frames.count, frames.horizontal};
+}
+
 SkinRect SkinFrameRect(int32_t width, int32_t height, int32_t imageCount, bool horizontal, int state) {
   const int32_t n = imageCount < 1 ? 1 : imageCount;
   const int32_t frame = (state >= 1 && state <= n) ? state - 1 : 0;

@@ -70,6 +70,14 @@ constexpr int kImageSelectSize = 1;
 // Leftover columns or rows past the last whole frame are never part of a frame.
 SkinRect SkinFrameRect(int32_t width, int32_t height, int32_t imageCount, bool horizontal, int state);
 
+// How a part's image is cut into frames: IMAGECOUNT (below 1 counts as 1) and whether
+// IMAGELAYOUT puts them side by side, as the drawing reads them.
+struct SkinFrames {
+  int32_t count;
+  bool horizontal;
+};
+SkinFrames SkinReadFrames(CSkinManagerClass& cls, int part, int state);
+
 // Draws the background of `part` in `state` of the accessor's class into `rect` of the
 // target: an image (BGTYPE IMAGEFILE, the default), a border and fill (BORDERFILL) or
 // nothing (any other type). False when an image background has no image file named or

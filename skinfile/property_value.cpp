@@ -15,9 +15,12 @@ namespace {
 class ValueScanner {
  public:
   explicit ValueScanner(std::u16string_view text)
-      : p_(text.data()), end_(text.data() + text.size()) {}
+      : begin_(text.data()), p_(begin_), end_(text.data() + text.size()), field_(begin_) {}
 
   bool AtEnd() const { return p_ == end_; }
+  // Units read so far, and where the last field read starts, from the text's start.
+  size_t Read() const { return size_t(p_ - begin_); }
+  size_t LastField() const { return size_t(field_ - begin_); }
 
   // A blank in the format: any amount of white space, none included.
   void SkipSpace() {
@@ -71,6 +74,7 @@ class ValueScanner {
     }
     for (size_t i = 0; i < n; ++i) buffer[i] = p_[i];
     buffer[n] = 0;
+    field_ = p_;
     p_ = q;
     return true;
   }
@@ -84,6 +88,7 @@ class ValueScanner {
     const size_t n = size_t(q - p_);
     if (n == 0 || n >= capacity) return false;
     word = std::u16string_view(p_, n);
+    field_ = p_;
     p_ = q;
     return true;
   }
@@ -108,57 +113,92 @@ class ValueScanner {
     for (int d; q != end_ && (d = DigitValue(*q, base)) >= 0; ++q) value = value * base + unsigned(d);
     if (q == start) return false;
     out = int32_t(negative ? 0u - value : value);
+    field_ = p_;
     p_ = q;
     return true;
   }
 
+  const char16_t* begin_;
   const char16_t* p_;
   const char16_t* end_;
+  const char16_t* field_;
 };
+
+// Where a scan stopped, for the skin author's check.
+void NoteUse(SkinValueUse* use, const ValueScanner& s, int fields, int expected) {
+  if (!use) return;
+  use->used = s.Read();
+  use->lastField = s.LastField();
+  use->fields = fields;
+  use->expected = expected;
+}
 
 // wcstol with base 10 where long is 32 bits: leading white space, optional sign, decimal
 // digits; no digits give 0; out-of-range values clamp.
-int32_t ParseClampedDecimal(std::u16string_view text) {
+int32_t ParseClampedDecimal(std::u16string_view text, SkinValueUse* use) {
   size_t i = 0;
   while (i < text.size() && IsSkinSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
   int64_t magnitude = 0;
   constexpr int64_t kLimit = int64_t(1) << 31;  // |INT32_MIN|, enough to decide clamping
+  const size_t digits = i;
   for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
     magnitude = magnitude * 10 + (text[i] - u'0');
     if (magnitude > kLimit) magnitude = kLimit + 1;  // saturate; digits keep coming
+  }
+  if (use) {
+    const bool read = i > digits;
+    *use = SkinValueUse{read ? i : 0, 0, read ? 1 : 0, 1};
   }
   if (negative) return magnitude >= kLimit ? INT32_MIN : int32_t(-magnitude);
   return magnitude >= kLimit ? INT32_MAX : int32_t(magnitude);
 }
 
-void ParseColor(std::u16string_view text, CSkinManagerSchemaProperty& r) {
+void ParseColor(std::u16string_view text, CSkinManagerSchemaProperty& r, SkinValueUse* use) {
   int32_t rgb[3] = {0, 0, 0};
   ValueScanner s(text);
-  for (int i = 0; i < 3 && s.ScanAutoBase(rgb[i]); ++i) {
-  }
+  int fields = 0;
+  while (fields < 3 && s.ScanAutoBase(rgb[fields])) ++fields;
+  NoteUse(use, s, fields, 3);
   r.value[0] = int32_t(SkinRgb(uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2])));
 }
 
 // The numbers go, in text order, to left, right, top and bottom.
-void ParseRect(std::u16string_view text, CSkinManagerSchemaProperty& r) {
+void ParseRect(std::u16string_view text, CSkinManagerSchemaProperty& r, SkinValueUse* use) {
   static constexpr int kSlot[4] = {0, 2, 1, 3};  // value[] is left, top, right, bottom
   ValueScanner s(text);
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0 && !s.Comma()) return;
-    if (!s.ScanDecimal(r.value[kSlot[i]])) return;
+  int fields = 0;
+  for (; fields < 4; ++fields) {
+    // A comma without a number after it is not used: the scan stops before it.
+    ValueScanner before = s;
+    if (fields > 0 && !s.Comma()) break;
+    if (!s.ScanDecimal(r.value[kSlot[fields]])) {
+      s = before;
+      break;
+    }
   }
+  NoteUse(use, s, fields, 4);
 }
 
-void ParsePosition(std::u16string_view text, CSkinManagerSchemaProperty& r) {
+void ParsePosition(std::u16string_view text, CSkinManagerSchemaProperty& r, SkinValueUse* use) {
   ValueScanner s(text);
-  if (s.ScanAutoBase(r.value[0]) && s.Comma()) s.ScanAutoBase(r.value[1]);
+  int fields = 0;
+  if (s.ScanAutoBase(r.value[0])) {
+    fields = 1;
+    ValueScanner before = s;
+    if (s.Comma() && s.ScanAutoBase(r.value[1]))
+      fields = 2;
+    else
+      s = before;
+  }
+  NoteUse(use, s, fields, 2);
 }
 
 // "FACE, POINTS, STYLE": face up to 31 units, points converted to a pixel height for the
 // screen's vertical resolution, weight 700 for the style word BOLD and 400 otherwise.
-void ParseFont(std::u16string_view text, const SkinScreen& screen, CSkinManagerSchemaProperty& r) {
+void ParseFont(std::u16string_view text, const SkinScreen& screen, CSkinManagerSchemaProperty& r,
+               SkinValueUse* use) {
   r.font = std::make_unique<SkinLogFont>();
   SkinLogFont& f = *r.font;
   f.lfCharSet = uint8_t(screen.ScreenCharSet());
@@ -168,13 +208,29 @@ void ParseFont(std::u16string_view text, const SkinScreen& screen, CSkinManagerS
   int32_t points = 0;
   std::u16string_view style;
   ValueScanner s(text);
-  if (s.ScanUpToComma(f.lfFaceName, kFaceCapacity) && s.Comma()) {
-    s.SkipSpace();
-    if (s.ScanDecimal(points) && s.Comma()) {
+  // Face and size make a font; the style word is optional. What a check counts as used
+  // ends after the last field read, so a comma with nothing usable after it is not.
+  int fields = 0;
+  ValueScanner used = s;
+  if (s.ScanUpToComma(f.lfFaceName, kFaceCapacity)) {
+    fields = 1;
+    used = s;
+    if (s.Comma()) {
       s.SkipSpace();
-      s.ScanWord(style, kStyleCapacity);
+      if (s.ScanDecimal(points)) {
+        fields = 2;
+        used = s;
+        if (s.Comma()) {
+          s.SkipSpace();
+          if (s.ScanWord(style, kStyleCapacity)) {
+            fields = 3;
+            used = s;
+          }
+        }
+      }
     }
   }
+  NoteUse(use, used, fields, 2);
   f.lfWeight = EqualsIgnoreAsciiCase(style, "BOLD") ? 700 : 400;
   // The points come from the skin: a height of exactly INT32_MIN pixels is possible and
   // must not be negated as a signed number.
@@ -193,32 +249,39 @@ void CSkinManagerSchemaProperty::Reset() {
 
 bool ParsePropertyValueInto(std::u16string_view propertyName, SkinValueType type,
                             std::u16string_view valueText, const SkinScreen& screen,
-                            CSkinManagerSchemaProperty& r) {
+                            CSkinManagerSchemaProperty& r, SkinValueUse* use) {
   r.Reset();
+  // A whole-text kind reads all of it or nothing.
+  const auto whole = [&](bool read) {
+    if (use) *use = SkinValueUse{read ? valueText.size() : 0, 0, read ? 1 : 0, 1};
+  };
   switch (type) {
     case SkinValueType::String:
       r.text.assign(valueText.data(), valueText.size());
+      whole(true);
       break;
     case SkinValueType::Int:
-      r.value[0] = ParseClampedDecimal(valueText);
+      r.value[0] = ParseClampedDecimal(valueText, use);
       break;
     case SkinValueType::Bool:
       r.value[0] = EqualsIgnoreAsciiCase(valueText, "TRUE") ? 1 : 0;
+      whole(r.value[0] == 1 || EqualsIgnoreAsciiCase(valueText, "FALSE"));
       break;
     case SkinValueType::Color:
-      ParseColor(valueText, r);
+      ParseColor(valueText, r, use);
       break;
     case SkinValueType::Rect:
-      ParseRect(valueText, r);
+      ParseRect(valueText, r, use);
       break;
     case SkinValueType::Font:
-      ParseFont(valueText, screen, r);
+      ParseFont(valueText, screen, r, use);
       break;
     case SkinValueType::Enum:
       r.value[0] = LookupEnumValue(propertyName, valueText);
+      whole(r.value[0] >= 0);
       break;
     case SkinValueType::Position:
-      ParsePosition(valueText, r);
+      ParsePosition(valueText, r, use);
       break;
     default:  // IntList and unknown codes store nothing
       return false;

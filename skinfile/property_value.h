@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "definition_sink.h"
 #include "schema_names.h"
 #include "skin_math.h"
 #include "skin_types.h"
@@ -47,9 +48,11 @@ std::unique_ptr<CSkinManagerSchemaProperty> ParsePropertyValue(std::u16string_vi
 
 // The same into an existing record, which is reset first; false (and the record left
 // reset, kind None) where ParsePropertyValue returns null. Saves an allocation per line.
+// `use`, when given, receives how much of the text the parse used: for Bool the words
+// TRUE and FALSE count as read, any other text as unread (it is false all the same).
 bool ParsePropertyValueInto(std::u16string_view propertyName, SkinValueType type,
                             std::u16string_view valueText, const SkinScreen& screen,
-                            CSkinManagerSchemaProperty& record);
+                            CSkinManagerSchemaProperty& record, SkinValueUse* use = nullptr);
 
 // The value as `vkskin dump` prints it: String in double quotes; Int and Enum decimal;
 // Bool TRUE/FALSE; Color "R G B"; Rect "left top right bottom"; Position "x y";

@@ -47,7 +47,7 @@ std::u16string NormaliseResourceName(std::u16string_view name) {
   return out;
 }
 
-std::u16string SelectDefinitionName(SkinBytes themesIni) {
+std::u16string SelectDefinitionName(SkinBytes themesIni, size_t* markerUnit) {
   if (!themesIni) return {};
   // Whole units only: an odd last byte is not part of the text.
   const size_t units = themesIni.size / 2;
@@ -56,6 +56,7 @@ std::u16string SelectDefinitionName(SkinBytes themesIni) {
     size_t k = 0;
     while (k < marker && UnitOf(themesIni, start + k) == kFileSectionStart[k]) ++k;
     if (k != marker) continue;
+    if (markerUnit) *markerUnit = start;
     // The first "[File." decides, whatever follows it.
     std::u16string name;
     for (size_t i = start + marker; i < units; ++i) {

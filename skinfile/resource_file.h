@@ -50,8 +50,9 @@ std::u16string NormaliseResourceName(std::u16string_view name);
 
 // The definition name that THEMES_INI's text selects: the units between the first
 // "[File." and the next "]", followed by "_ini"; empty when there is no such section.
-// `bytes` is the resource as stored (UTF-16LE, an odd last byte ignored).
-std::u16string SelectDefinitionName(SkinBytes themesIni);
+// `bytes` is the resource as stored (UTF-16LE, an odd last byte ignored). `markerUnit`,
+// when given, receives the unit at which that "[File." starts.
+std::u16string SelectDefinitionName(SkinBytes themesIni, size_t* markerUnit = nullptr);
 
 class CSkinManagerSchema;
 

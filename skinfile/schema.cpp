@@ -32,8 +32,13 @@ CSkinManagerSchema::CSkinManagerSchema(std::shared_ptr<SkinSource> source,
 CSkinManagerSchema::~CSkinManagerSchema() = default;
 
 // "CLASS[.PART][(STATE)]" with spaces removed; letter case was already folded by the reader.
-uint32_t CSkinManagerSchema::SectionKey(std::u16string_view section) {
-  if (section.find(u':') != section.npos) return 0;
+uint32_t CSkinManagerSchema::SectionKey(std::u16string_view section, SectionParse* parse) {
+  // Says why the key is 0, for a sink; free when nobody asks.
+  const auto fail = [parse](SkinHeaderFault fault) -> uint32_t {
+    if (parse) parse->fault = fault;
+    return 0;
+  };
+  if (section.find(u':') != section.npos) return fail(SkinHeaderFault::kColon);
 
   // Section texts are short; a fixed buffer keeps this free of allocation. A longer text
   // cannot name anything: the longest class.part(state) is well below the limit.
@@ -41,7 +46,7 @@ uint32_t CSkinManagerSchema::SectionKey(std::u16string_view section) {
   size_t n = 0;
   for (char16_t c : section) {
     if (c == u' ') continue;
-    if (n == std::size(buffer)) return 0;
+    if (n == std::size(buffer)) return fail(SkinHeaderFault::kUnknownClass);
     buffer[n++] = c;
   }
   std::u16string_view text(buffer, n);
@@ -61,22 +66,29 @@ uint32_t CSkinManagerSchema::SectionKey(std::u16string_view section) {
     className = text.substr(0, dot);
     partName = text.substr(dot + 1);
   }
+  if (parse) {
+    parse->className.assign(className);
+    parse->partName.assign(partName);
+    parse->stateName.assign(state);
+  }
 
   int partId = 0, stateId = 0;
+  const int classId = LookupClassId(className);
   if (!partName.empty()) {
     partId = LookupPartId(className, partName);
-    if (partId == 0) return 0;
+    if (partId == 0)
+      return fail(classId == 0 ? SkinHeaderFault::kUnknownClass : SkinHeaderFault::kUnknownPart);
   }
   if (!state.empty()) {
     stateId = LookupStateId(partName.empty() ? className : partName, state);
-    if (stateId == 0) return 0;
+    if (stateId == 0)
+      return fail(classId == 0 ? SkinHeaderFault::kUnknownClass : SkinHeaderFault::kUnknownState);
   }
-  const int classId = LookupClassId(className);
-  if (classId == 0) return 0;
+  if (classId == 0) return fail(SkinHeaderFault::kUnknownClass);
   return SkinPropertyKey(classId, partId, stateId, 0);
 }
 
-SkinStatus CSkinManagerSchema::ReadProperties() {
+SkinStatus CSkinManagerSchema::ReadProperties(SkinDefinitionSink* sink) {
   properties_.Clear();
   // Accessors may hold records of an earlier read; their lookups must start over.
   for (auto& entry : classes_) entry.second->ClearPropertyCache();
@@ -86,6 +98,8 @@ SkinStatus CSkinManagerSchema::ReadProperties() {
   uint32_t sectionKey = 0;
 
   std::u16string line;
+  SkinLineReport report;
+  SectionParse sectionParse;
   while (source_ && source_->ReadLine(line)) {
     ++linesRead_;
     char16_t* b = &line[0];
@@ -104,37 +118,95 @@ SkinStatus CSkinManagerSchema::ReadProperties() {
     }
     if (b == e) continue;
 
+    if (sink) {
+      report = SkinLineReport();
+      report.number = linesRead_;
+      report.line = line;
+      report.content = std::u16string_view(b, size_t(e - b));
+    }
+
     if (*b == u'[') {
       // The text between the first and the last character, whatever the last one is.
       const size_t length = size_t(e - b);
-      sectionKey = SectionKey(length > 2 ? std::u16string_view(b + 1, length - 2)
-                                         : std::u16string_view());
+      const std::u16string_view text =
+          length > 2 ? std::u16string_view(b + 1, length - 2) : std::u16string_view();
+      if (!sink) {
+        sectionKey = SectionKey(text);
+        continue;
+      }
+      sectionParse = SectionParse();
+      sectionKey = SectionKey(text, &sectionParse);
+      report.outcome = SkinLineOutcome::kHeader;
+      report.key = sectionKey;
+      // A wrong last character is the header's first fault: it is dropped as if it were
+      // the bracket, so whatever the text then names is not what the author wrote.
+      report.headerFault = e[-1] != u']' ? SkinHeaderFault::kTrailingText : sectionParse.fault;
+      report.className = sectionParse.className;
+      report.partName = sectionParse.partName;
+      report.stateName = sectionParse.stateName;
+      sink->OnLine(report);
       continue;
     }
-    if (sectionKey == 0) continue;
+    if (sectionKey == 0) {
+      if (sink) {
+        report.outcome = SkinLineOutcome::kNoSection;
+        sink->OnLine(report);
+      }
+      continue;
+    }
 
     char16_t* eq = std::find(b, e, u'=');
-    if (eq == e || eq == b) continue;
+    if (eq == e || eq == b) {
+      if (sink) {
+        report.outcome = SkinLineOutcome::kMissingEquals;
+        sink->OnLine(report);
+      }
+      continue;
+    }
 
     char16_t* nameEnd = eq;
     while (nameEnd != b && IsSkinSpace(nameEnd[-1])) --nameEnd;
     const std::u16string_view name(b, size_t(nameEnd - b));
     SkinValueType type = SkinValueType::None;
     const int propertyId = LookupPropertyId(name, &type);
-    if (propertyId == 0 || type == SkinValueType::None) continue;
+    if (propertyId == 0 || type == SkinValueType::None) {
+      if (sink) {
+        report.outcome = SkinLineOutcome::kUnknownProperty;
+        report.name = name;
+        sink->OnLine(report);
+      }
+      continue;
+    }
 
     const std::u16string_view value =
         TrimSkinSpace(std::u16string_view(eq + 1, size_t(e - (eq + 1))));
     const uint32_t key = sectionKey + uint32_t(propertyId);
+    if (sink) {
+      report.key = key;
+      report.name = name;
+      report.value = value;
+      report.propertyId = propertyId;
+      report.kind = type;
+      const CSkinManagerSchemaProperty* old = properties_.Find(key);
+      report.replaced = old && old->type != SkinValueType::None;
+    }
 
     if (!IsValueKind(type)) {
       // An IntList line stores nothing but still removes what the key held.
       if (CSkinManagerSchemaProperty* old = properties_.Find(key)) old->Reset();
+      if (sink) {
+        report.outcome = SkinLineOutcome::kIntList;
+        sink->OnLine(report);
+      }
       continue;
     }
     CSkinManagerSchemaProperty& record = properties_.FindOrInsert(key);
-    ParsePropertyValueInto(name, type, value, *screen_, record);
+    ParsePropertyValueInto(name, type, value, *screen_, record, sink ? &report.use : nullptr);
     record.propertyId = propertyId;
+    if (sink) {
+      report.outcome = SkinLineOutcome::kStored;
+      sink->OnLine(report);
+    }
   }
 
   // Alpha rule: ALPHALEVEL 255 for Documentation (falling back to Globals) means the

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "definition_sink.h"
 #include "flat_u32_map.h"
 #include "property_value.h"
 #include "schema_names.h"
@@ -102,8 +103,9 @@ class CSkinManagerSchema {
   CSkinManagerSchema& operator=(const CSkinManagerSchema&) = delete;
 
   // Fills the property map from the source's lines; always kSkinOk. Unusable lines are
-  // skipped; nothing in the text makes reading fail.
-  SkinStatus ReadProperties();
+  // skipped; nothing in the text makes reading fail. A sink hears of every header and
+  // property line and what became of it (the program passes none).
+  SkinStatus ReadProperties(SkinDefinitionSink* sink = nullptr);
 
   // The record for (class, part, state, property), falling back to (class, part, 0),
   // (class, 0, 0) and (Globals, 0, 0) in that order; null when none is present.
@@ -156,8 +158,14 @@ class CSkinManagerSchema {
   std::vector<std::pair<uint32_t, const CSkinManagerSchemaProperty*>> SortedProperties() const;
 
  private:
+  // What SectionKey found, for a sink: why the key is 0 and the names it read.
+  struct SectionParse {
+    SkinHeaderFault fault = SkinHeaderFault::kNone;
+    std::u16string className, partName, stateName;
+  };
   // Key of a section text (between the brackets, upper case), 0 when it names nothing.
-  static uint32_t SectionKey(std::u16string_view text);
+  // `parse`, when given, receives the names and the reason for a 0.
+  static uint32_t SectionKey(std::u16string_view text, SectionParse* parse = nullptr);
   const CSkinManagerSchemaProperty* FindKey(uint32_t key) const {
     const CSkinManagerSchemaProperty* r = properties_.Find(key);
     return (r && r->type != SkinValueType::None) ? r : nullptr;

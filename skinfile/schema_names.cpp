@@ -672,6 +672,12 @@ std::string_view SkinPropertyName(int propertyId) {
   return e ? std::string_view(e->name) : std::string_view();
 }
 
+std::string_view SkinEnumWord(std::u16string_view propertyName, int value) {
+  const int e = EnumerationIndex().Find(0, propertyName, -1);
+  if (e < 0 || value < 0 || value >= kEnumerations[e].words.count) return {};
+  return kEnumerations[e].words.names[value];
+}
+
 SkinValueType SkinPropertyKind(int propertyId) {
   const PropertyEntry* e = PropertyById(propertyId);
   return e ? e->kind : SkinValueType::None;

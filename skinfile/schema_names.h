@@ -55,6 +55,9 @@ std::string_view SkinPartName(int classId, int partId);
 // The state set is the part's name when partId is not 0, else the class's name.
 std::string_view SkinStateName(int classId, int partId, int stateId);
 std::string_view SkinPropertyName(int propertyId);
+// Word number `value` of the enumerated property's list; empty past its end or when the
+// property is not an enumeration.
+std::string_view SkinEnumWord(std::u16string_view propertyName, int value);
 // Kind of a property number; None when the number names no property.
 SkinValueType SkinPropertyKind(int propertyId);
 // Name of a value kind ("String", "Int", ...); empty for None or an unknown code.

@@ -230,7 +230,7 @@ std::u16string SkinResourceNameForPath(const fs::path& relative) {
   return PeUpcase(NormaliseResourceName(name));
 }
 
-bool CollectSkinFolder(const fs::path& folder, SkinPackResult& result) {
+bool CollectSkinFiles(const fs::path& folder, SkinPackResult& result) {
   result = {};
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
@@ -303,7 +303,13 @@ bool CollectSkinFolder(const fs::path& folder, SkinPackResult& result) {
       return false;
     }
     result.resources.push_back(std::move(resource));
+    result.sources.push_back(shown);
   }
+  return true;
+}
+
+bool CollectSkinFolder(const fs::path& folder, SkinPackResult& result) {
+  if (!CollectSkinFiles(folder, result)) return false;
 
   // The packed skin must open: THEMES_INI must select a definition that is here.
   const auto find = [&](std::u16string_view name) -> const PeResource* {

@@ -37,11 +37,17 @@ std::u16string SkinResourceNameForPath(const std::filesystem::path& relative);
 
 struct SkinPackResult {
   std::vector<PeResource> resources;
+  std::vector<std::string> sources;  // the file below the folder each resource came from
   std::vector<std::string> skipped;  // paths below the folder that are not skin files
   std::string error;                 // "blue/back.bmp: not a BMP file (no BM mark)"
 };
 
-// Reads every skin file below `folder` (hidden files and folders left out). Fails when
+// Reads and converts every skin file below `folder` (hidden files and folders left out).
+// Fails when a file cannot be read or converted or two files get one name; whether the
+// files make a skin that loads is not asked.
+bool CollectSkinFiles(const std::filesystem::path& folder, SkinPackResult& result);
+
+// CollectSkinFiles, then the check that the skin opens. Fails when
 // the folder holds no themes.ini, when themes.ini selects no definition present in the
 // folder, or when a file cannot be read or converted or two files get one name.
 bool CollectSkinFolder(const std::filesystem::path& folder, SkinPackResult& result);

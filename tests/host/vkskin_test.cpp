@@ -91,7 +91,12 @@ TEST_F(Vkskin, PackThenInfoDescribesTheSkin) {
   const ToolRun pack = Pack();
   ASSERT_EQ(0, pack.status) << pack.err;
   EXPECT_EQ("packed 3 resources into " + Skin() + "\n", pack.out);
-  EXPECT_EQ("vkskin pack: note: notes.txt left out (not .ini, .png or .bmp)\n", pack.err);
+  // The files left out, then the check's findings: the sample's PNG is only its mark.
+  EXPECT_EQ("vkskin pack: note: notes.txt left out (not .ini, .png or .bmp)\n" + Src() +
+                "/normal.ini:5:13: error: image 'blue\\button.png' cannot be decoded: PNG data of 9 bytes "
+                "is too short; the part is not drawn [bad-image]\n" +
+                Src() + ": 1 error, 0 warnings, 0 notes (definition " + Src() + "/normal.ini)\n",
+            pack.err);
 
   const ToolRun info = Exec({"info", Skin()});
   EXPECT_EQ(0, info.status) << info.err;

@@ -22,13 +22,25 @@ const VkCommand kCommands[] = {
      "(class, part), then (class), then the Globals class. Names or numbers; 0 or - for\n"
      "no part or no state. Prints the value as dump does, or \"absent\" with status 1.\n",
      RunGet},
-    {"pack", "pack [--machine i686|x86_64] SOURCE_DIR OUT.style",
+    {"pack", "pack [--strict] [--machine i686|x86_64] SOURCE_DIR OUT.style",
      "build a skin file from a folder of skin sources",
      "themes.ini becomes TEXTFILE THEMES_INI; every other *.ini a TEXTFILE, *.png a PNG\n"
      "resource and *.bmp a BITMAP resource, each named after its path below SOURCE_DIR\n"
      "(blue/button.png gives BLUE_BUTTON_PNG). Text is stored as UTF-16 with CR LF line\n"
-     "ends. --machine chooses the module's kind: i686 (PE32, the default) or x86_64 (PE32+).\n",
+     "ends. --machine chooses the module's kind: i686 (PE32, the default) or x86_64 (PE32+).\n"
+     "The findings of vkskin check are printed on stderr; --strict refuses a skin with an\n"
+     "error or a warning (status 1, nothing written).\n",
      RunPack},
+    {"check", "check [--json] [--strict] [--theme NAME] SOURCE_DIR|FILE.style",
+     "every line and image of a skin that the engine will ignore or misread",
+     "Reads the skin as the engine does and prints one finding a line:\n"
+     "  FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE]\n"
+     "then a summary. A source folder's findings point at its files, a packed skin's at\n"
+     "its resources. --json prints one JSON document instead. --theme NAME checks the\n"
+     "definition NAME_ini instead of the one THEMES_INI selects.\n"
+     "Status: 0 no error (with --strict: no error and no warning), 1 findings that fail,\n"
+     "2 bad command line, 3 not readable as a skin.\n",
+     RunCheck},
     {"render", "render FILE CLASS PART STATE WIDTHxHEIGHT OUT.png [--rtl] [--background R,G,B]",
      "draw a part's background into a PNG; render FILE --sheet OUT.png: every part",
      "Draws the part's background in the state as the skin engine draws it, into a surface\n"

@@ -1,8 +1,8 @@
 // vkskin: the skin author's tool. Each command is one function in a file of its own and
 // one row of the command table in main.cpp.
 //
-// Exit status: 0 done, 1 "absent" (get), 2 bad command line, 3 a file could not be read,
-// opened as a skin or written.
+// Exit status: 0 done, 1 "absent" (get) or findings that fail the check (check, pack
+// --strict), 2 bad command line, 3 a file could not be read, opened as a skin or written.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,7 @@ class SkinScreen;
 
 constexpr int kVkExitOk = 0;
 constexpr int kVkExitAbsent = 1;
+constexpr int kVkExitFindings = 1;
 constexpr int kVkExitUsage = 2;
 constexpr int kVkExitFile = 3;
 
@@ -38,6 +39,7 @@ int RunInfo(const std::vector<std::string>& args, VkOutput& io);
 int RunDump(const std::vector<std::string>& args, VkOutput& io);
 int RunGet(const std::vector<std::string>& args, VkOutput& io);
 int RunPack(const std::vector<std::string>& args, VkOutput& io);
+int RunCheck(const std::vector<std::string>& args, VkOutput& io);
 int RunRender(const std::vector<std::string>& args, VkOutput& io);
 
 // Runs vkskin with the words after the program's name.

@@ -1,0 +1,280 @@
+#include "image_check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "background.h"
+#include "pe_reader.h"
+#include "resource_file.h"
+#include "schema.h"
+#include "skin_image.h"
+#include "skin_text.h"
+
+namespace {
+
+constexpr uint16_t kBitmapType = 2;  // the platform's BITMAP resource type
+constexpr size_t kPngSignatureBytes = 8;
+constexpr size_t kMinPngBytes = 10;
+
+uint32_t Big32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+uint32_t Little32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+bool HasPngMark(SkinBytes b) {
+  static const uint8_t kMark[4] = {0x89, 'P', 'N', 'G'};
+  return b.size >= 4 && std::memcmp(b.data, kMark, 4) == 0;
+}
+
+// What the chunks before the image data say about transparency. The walk is bounded by
+// the resource and stops at the first damaged length, IDAT or IEND: tRNS and bKGD must
+// come before IDAT.
+struct PngFacts {
+  bool header = false;
+  uint32_t width = 0, height = 0;
+  uint8_t colorType = 0;
+  bool transparency = false;  // tRNS
+  bool background = false;    // bKGD
+  std::vector<uint8_t> backgroundBytes;
+};
+
+PngFacts ReadPngFacts(SkinBytes b) {
+  PngFacts facts;
+  size_t at = kPngSignatureBytes;
+  while (b.size >= 12 && at <= b.size - 12) {
+    const uint32_t length = Big32(b.data + at);
+    const uint8_t* type = b.data + at + 4;
+    if (length > b.size - at - 12) break;
+    const uint8_t* data = b.data + at + 8;
+    if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {
+      facts.header = true;
+      facts.width = Big32(data);
+      facts.height = Big32(data + 4);
+      facts.colorType = data[9];
+    } else if (std::memcmp(type, "tRNS", 4) == 0) {
+      facts.transparency = true;
+    } else if (std::memcmp(type, "bKGD", 4) == 0) {
+      facts.background = true;
+      facts.backgroundBytes.assign(data, data + length);
+    } else if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) {
+      break;
+    }
+    at += 12 + size_t(length);
+  }
+  return facts;
+}
+
+// Colour types 4 (grey with alpha) and 6 (RGB with alpha) carry an alpha channel.
+bool PngHasAlpha(const PngFacts& f) { return f.colorType == 4 || f.colorType == 6 || f.transparency; }
+
+std::string Size(int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
+
+// One decoded image and what its source says, kept per normalised name.
+struct Inspected {
+  bool present = false;  // a PNG resource with the mark, or a BITMAP resource
+  bool png = false;
+  bool decoded = false;
+  std::string reason;  // why it did not decode
+  CSkinImage image;
+  PngFacts pngFacts;
+  bool thirtyTwoBit = false;  // the source is one the alpha decision looks at
+};
+
+Inspected Inspect(CSkinManagerResourceFile& file, std::u16string_view name, bool premultiply) {
+  Inspected in;
+  const SkinBytes png = file.FindByTypeName(u"PNG", name);
+  const SkinBytes dib = file.FindByTypeId(kBitmapType, name);
+  in.png = HasPngMark(png);
+  // A PNG resource without the mark is passed over for the BITMAP of the same name; alone
+  // it is present but cannot be decoded.
+  in.present = png || dib;
+  if (!in.present) return in;
+  in.decoded = in.image.LoadFromResource(file, name, premultiply);
+  if (!in.decoded) in.reason = ImageFailureReason(file, name);
+  if (in.png) {
+    in.pngFacts = ReadPngFacts(png);
+    in.thirtyTwoBit = PngHasAlpha(in.pngFacts) && !in.pngFacts.background;
+  } else {
+    in.thirtyTwoBit = dib.size >= 16 && (dib.data[14] | (dib.data[15] << 8)) == 32;
+  }
+  return in;
+}
+
+class ImageChecker {
+ public:
+  ImageChecker(CSkinManagerResourceFile& file, CSkinManagerSchema* schema, std::string definition)
+      : file_(file), schema_(schema), definition_(std::move(definition)) {}
+
+  void CheckUse(const SkinImageUse& use);
+  void CheckResources();
+  std::vector<SkinFinding> Take() { return std::move(findings_); }
+
+ private:
+  Inspected& Get(const std::u16string& resourceName) {
+    auto it = cache_.find(resourceName);
+    if (it == cache_.end()) {
+      const bool premultiply = schema_ ? schema_->PremultiplyAlpha() : true;
+      it = cache_.emplace(resourceName, Inspect(file_, resourceName, premultiply)).first;
+    }
+    return it->second;
+  }
+  void Add(SkinCheckCode code, std::string resource, size_t line, size_t column, std::string message,
+           std::string suggestion = {}) {
+    SkinFinding f;
+    f.code = code;
+    f.resource = std::move(resource);
+    f.line = line;
+    f.column = column;
+    f.message = std::move(message);
+    f.suggestion = std::move(suggestion);
+    findings_.push_back(std::move(f));
+  }
+  // The findings of the image itself, once per image: at its first naming line, or at
+  // line 0 under its own name when nobody names it.
+  // `shown` names the image in messages: as the definition writes it, or its resource.
+  void CheckImageItself(const std::u16string& resourceName, Inspected& in, const std::string& resource,
+                        size_t line, size_t column, const std::string& shown);
+
+  CSkinManagerResourceFile& file_;
+  CSkinManagerSchema* schema_;
+  std::string definition_;
+  std::map<std::u16string, Inspected> cache_;       // upper-case resource name
+  std::map<std::u16string, bool> itselfChecked_;    // upper-case resource name
+  std::vector<SkinFinding> findings_;
+};
+
+void ImageChecker::CheckImageItself(const std::u16string& key, Inspected& in, const std::string& resource,
+                                    size_t line, size_t column, const std::string& name) {
+  if (itselfChecked_[key]) return;
+  itselfChecked_[key] = true;
+  if (!in.decoded) {
+    Add(SkinCheckCode::kBadImage, resource, line, column,
+        "image " + name + " cannot be decoded: " + in.reason + "; the part is not drawn");
+    return;
+  }
+  if (in.png && in.pngFacts.background && PngHasAlpha(in.pngFacts)) {
+    Add(SkinCheckCode::kPngBackgroundFlattensAlpha, resource, line, column,
+        "image " + name + " has transparency and a background colour chunk (bKGD): the decoder "
+        "composes the image onto that colour, so its transparency is lost",
+        "save the PNG without a background colour (bKGD) chunk");
+  }
+  const bool premultiply = schema_ ? schema_->PremultiplyAlpha() : true;
+  if (in.thirtyTwoBit && premultiply && !in.image.IsAlphaImage()) {
+    const SkinBitmap& bitmap = in.image.Bitmap();
+    size_t transparent = 0;
+    for (uint32_t p : bitmap.pixels) transparent += (p >> 24) == 0 ? 1 : 0;
+    if (transparent > 0) {
+      const bool all = transparent == bitmap.pixels.size();
+      Add(SkinCheckCode::kAlphaTreatedAsOpaque, resource, line, column,
+          "image " + name + " has transparent pixels, but " +
+              (all ? std::string("every pixel is transparent")
+                   : std::string("every transparent pixel lies above every opaque one, with none "
+                                 "partly transparent")) +
+              ": the engine then treats it as opaque and draws the hidden colours",
+          all ? "" : "give one pixel below the opaque area an alpha of 0, or one pixel an alpha between 1 and 254");
+    }
+  }
+}
+
+void ImageChecker::CheckUse(const SkinImageUse& use) {
+  const std::u16string key = PeUpcase(NormaliseResourceName(use.name));
+  const std::string written = SkinToUtf8(use.written.empty() ? use.name : use.written);
+  Inspected& in = Get(key);
+  if (!in.present) {
+    Add(SkinCheckCode::kMissingImage, definition_, use.line, use.column,
+        "image '" + written + "' is not in the skin (no PNG or BITMAP resource " + SkinToUtf8(key) +
+            "): the part is not drawn");
+    return;
+  }
+  CheckImageItself(key, in, definition_, use.line, use.column, "'" + written + "'");
+  if (!in.decoded || !schema_) return;
+
+  const SkinKeyFields f = DecodeSkinPropertyKey(use.key);
+  CSkinManagerClass* cls = schema_->GetClass(SkinFromAscii(SkinClassName(f.classId)));
+  if (!cls) return;
+  const SkinFrames frames = SkinReadFrames(*cls, f.partId, f.stateId);
+  const int32_t w = in.image.Width(), h = in.image.Height();
+  const int32_t along = frames.horizontal ? w : h;
+  if (along % frames.count != 0) {
+    Add(SkinCheckCode::kImageCountMismatch, definition_, use.line, use.column,
+        "image '" + written + "' is " + Size(w, h) + ": its " + (frames.horizontal ? "width" : "height") +
+            " is not a multiple of IMAGECOUNT " + std::to_string(frames.count) + " (" +
+            (frames.horizontal ? "side by side" : "stacked") + "), so " +
+            (along < frames.count ? std::string("its frames are empty and nothing is drawn")
+                                  : std::to_string(along % frames.count) + " pixels are never drawn"));
+  }
+
+  // Margins cut the background image; glyphs are drawn at their own size.
+  const bool background = use.propertyId == skinprop::kImageFile || use.propertyId == skinprop::kImageFile1;
+  if (!background || cls->GetEnum(f.partId, f.stateId, skinprop::kSizingType, kSizingStretch) == kSizingTrueSize)
+    return;
+  const SkinRect m = cls->GetRect(f.partId, f.stateId, skinprop::kSizingMargins, 0, 0, 0, 0);
+  const SkinRect frame = SkinFrameRect(w, h, frames.count, frames.horizontal, 1);
+  const int64_t across = int64_t(m.left) + m.right, down = int64_t(m.top) + m.bottom;
+  if (across > frame.Width() || down > frame.Height()) {
+    Add(SkinCheckCode::kMarginsExceedFrame, definition_, use.line, use.column,
+        "SIZINGMARGINS (left " + std::to_string(m.left) + ", right " + std::to_string(m.right) + ", top " +
+            std::to_string(m.top) + ", bottom " + std::to_string(m.bottom) + ") are larger than one " +
+            Size(frame.Width(), frame.Height()) + " frame of image '" + written + "'");
+  }
+}
+
+void ImageChecker::CheckResources() {
+  for (const PeResourceEntry& r : file_.Resources()) {
+    const bool png = r.type.isName && PeNamesEqual(r.type.name, u"PNG");
+    const bool bitmap = !r.type.isName && r.type.id == kBitmapType;
+    if ((!png && !bitmap) || !r.name.isName) continue;
+    const std::u16string key = PeUpcase(r.name.name);
+    const std::string resource = SkinToUtf8(r.name.name);
+    if (!itselfChecked_.count(key)) {
+      Inspected& in = Get(key);
+      if (in.present) CheckImageItself(key, in, resource, 0, 1, resource);
+      if (schema_)
+        Add(SkinCheckCode::kUnusedImage, resource, 0, 1,
+            "image resource " + resource + " is named by no property of the definition");
+    }
+  }
+}
+
+}  // namespace
+
+std::string ImageFailureReason(const CSkinManagerResourceFile& file, std::u16string_view name) {
+  const SkinBytes png = file.FindByTypeName(u"PNG", name);
+  if (HasPngMark(png)) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size < kMinPngBytes) return "PNG data of " + std::to_string(png.size) + " bytes is too short";
+    if (std::memcmp(png.data, kSignature, 8) != 0)
+      return "the PNG signature is damaged (a file sent through a text conversion?)";
+    const PngFacts facts = ReadPngFacts(png);
+    if (!facts.header) return "the PNG has no readable header chunk (IHDR)";
+    if (!ImageSizeAllowed(facts.width, facts.height))
+      return "the PNG is " + Size(facts.width, facts.height) + ": each side must be 1 to " +
+             std::to_string(kMaxImageSide) + " pixels";
+    return "libpng refused the PNG data (damaged or cut short)";
+  }
+  const SkinBytes dib = file.FindByTypeId(kBitmapType, name);
+  if (!dib) return png ? "the PNG resource does not start with the PNG mark" : "no PNG or BITMAP resource";
+  if (dib.size < 40) return "BITMAP data of " + std::to_string(dib.size) + " bytes is shorter than its 40-byte header";
+  const int32_t width = int32_t(Little32(dib.data + 4)), height = int32_t(Little32(dib.data + 8));
+  const uint32_t bits = uint32_t(dib.data[14] | (dib.data[15] << 8));
+  const uint32_t compression = Little32(dib.data + 16);
+  if (compression != 0) return "compressed or bit-field BITMAP data is not supported";
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    return std::to_string(bits) + " bits per pixel is not supported";
+  if (height <= 0) return "a BITMAP height of " + std::to_string(height) + " (rows stored top row first) is not supported";
+  if (!ImageSizeAllowed(width, height))
+    return "the BITMAP is " + Size(width, height) + ": each side must be 1 to " + std::to_string(kMaxImageSide) + " pixels";
+  return "the BITMAP data is shorter than its header, colour table and rows need";
+}
+
+std::vector<SkinFinding> CheckSkinImages(CSkinManagerResourceFile& file, CSkinManagerSchema* schema,
+                                         const std::string& definition,
+                                         const std::vector<SkinImageUse>& uses) {
+  ImageChecker checker(file, schema, definition);
+  for (const SkinImageUse& use : uses) checker.CheckUse(use);
+  checker.CheckResources();
+  return checker.Take();
+}

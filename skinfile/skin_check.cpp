@@ -1,0 +1,183 @@
+#include "skin_check.h"
+
+#include <algorithm>
+
+#include "definition_check.h"
+#include "image_check.h"
+#include "resource_file.h"
+#include "schema.h"
+#include "skin_text.h"
+
+namespace {
+
+constexpr std::u16string_view kThemesIni = u"THEMES_INI";
+
+const FixedScreen kCheckScreen(96, 1);
+
+// Line (1-based) and column of a unit of a UTF-16LE text whose lines end in CR, LF or
+// CR LF, as an editor counts them.
+std::pair<size_t, size_t> PlaceOfUnit(SkinBytes text, size_t unit) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < unit && 2 * i + 1 < text.size; ++i) {
+    const char16_t c = char16_t(text.data[2 * i] | (text.data[2 * i + 1] << 8));
+    const bool crBeforeLf = c == u'\r' && 2 * i + 3 < text.size && text.data[2 * i + 2] == '\n' &&
+                            text.data[2 * i + 3] == 0;
+    if ((c == u'\r' && !crBeforeLf) || c == u'\n') {
+      ++line;
+      column = 1;
+    } else if (!crBeforeLf && !(i == 0 && c == 0xFEFF)) {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+// Whether the text holds "[file." in another letter case: the search wants "[File.".
+bool HasFileSectionInOtherCase(SkinBytes text) {
+  std::u16string units;
+  for (size_t i = 0; 2 * i + 1 < text.size; ++i)
+    units.push_back(ToUpperAscii(char16_t(text.data[2 * i] | (text.data[2 * i + 1] << 8))));
+  return units.find(u"[FILE.") != units.npos;
+}
+
+SkinFinding Finding(SkinCheckCode code, std::string resource, size_t line, size_t column,
+                    std::string message, std::string suggestion = {}) {
+  SkinFinding f;
+  f.code = code;
+  f.resource = std::move(resource);
+  f.line = line;
+  f.column = column;
+  f.message = std::move(message);
+  f.suggestion = std::move(suggestion);
+  return f;
+}
+
+// The theme selection's findings: which definition was chosen and why, or why none was.
+void CheckThemeSelection(const CSkinManagerResourceFile& file, std::u16string_view theme,
+                         std::vector<SkinFinding>& out) {
+  const std::string definition = SkinToUtf8(file.DefinitionName());
+  const std::string themes = SkinToUtf8(kThemesIni);
+  if (!theme.empty()) {
+    if (file.HasText())
+      out.push_back(Finding(SkinCheckCode::kThemeSelection, definition, 0, 1,
+                            "definition " + definition + " chosen by the theme name given"));
+    else
+      out.push_back(Finding(SkinCheckCode::kNoDefinition, definition, 0, 1,
+                            "the theme name given selects " + definition + ", which is not in the skin"));
+    return;
+  }
+  const SkinBytes text = file.FindByTypeName(u"TEXTFILE", kThemesIni);
+  if (!text) {
+    out.push_back(Finding(SkinCheckCode::kNoDefinition, themes, 0, 1,
+                          "no THEMES_INI text (themes.ini): nothing selects a definition, so the skin never loads"));
+    return;
+  }
+  size_t marker = 0;
+  SelectDefinitionName(text, &marker);
+  if (file.DefinitionName().empty()) {
+    const bool otherCase = HasFileSectionInOtherCase(text);
+    out.push_back(Finding(SkinCheckCode::kNoDefinition, themes, 0, 1,
+                          otherCase ? "no \"[File.\" in THEMES_INI (the letter case must be exactly [File.), "
+                                      "or no \"]\" after it: the skin never loads"
+                                    : "no \"[File.NAME]\" in THEMES_INI, or no \"]\" after it: the skin never loads",
+                          "write [File.Normal] to use normal.ini"));
+    return;
+  }
+  const auto [line, column] = PlaceOfUnit(text, marker);
+  if (!file.HasText()) {
+    out.push_back(Finding(SkinCheckCode::kNoDefinition, themes, line, column,
+                          "the first [File. section selects " + definition +
+                              ", which is not in the skin: the skin never loads"));
+    return;
+  }
+  // The choice needs explaining only where the text suggests another: more "[File."
+  // sections, or the chosen one in a comment.
+  std::u16string units;
+  for (size_t i = 0; 2 * i + 1 < text.size; ++i) units.push_back(char16_t(text.data[2 * i] | (text.data[2 * i + 1] << 8)));
+  size_t others = 0;
+  for (size_t at = units.find(u"[File.", marker + 1); at != units.npos; at = units.find(u"[File.", at + 1)) ++others;
+  const size_t lineStart = units.find_last_of(u"\r\n", marker == 0 ? 0 : marker - 1);
+  const size_t firstOnLine = units.find_first_not_of(u" \t", lineStart == units.npos ? 0 : lineStart + 1);
+  const bool inComment = marker > 0 && firstOnLine != units.npos && firstOnLine < marker && units[firstOnLine] == u';';
+  if (others == 0 && !inComment) return;
+  std::string why = "definition " + definition + " chosen by the first \"[File.\" of THEMES_INI";
+  if (inComment) why += ", which stands in a comment: the search does not know comments";
+  if (others > 0) why += "; the " + std::to_string(others) + " later one" + (others == 1 ? " does" : "s do") + " not count";
+  out.push_back(Finding(SkinCheckCode::kThemeSelection, themes, line, column, why));
+}
+
+}  // namespace
+
+const std::vector<SkinCheckCodeInfo>& SkinCheckCodes() {
+  static const std::vector<SkinCheckCodeInfo> codes = {
+#define VK_CODE_ROW(id, name, severity) {SkinCheckCode::id, name, SkinSeverity::severity},
+      VK_SKIN_CHECK_CODES(VK_CODE_ROW)
+#undef VK_CODE_ROW
+  };
+  return codes;
+}
+
+const SkinCheckCodeInfo& SkinCheckCodeInfoOf(SkinCheckCode code) {
+  // The rows follow the enumeration, so the code is its own index.
+  return SkinCheckCodes()[size_t(code)];
+}
+
+std::string_view SkinSeverityName(SkinSeverity severity) {
+  switch (severity) {
+    case SkinSeverity::kError: return "error";
+    case SkinSeverity::kWarning: return "warning";
+    case SkinSeverity::kNote: return "note";
+  }
+  return "note";
+}
+
+void SkinCheckResult::Finish() {
+  const auto rank = [this](const SkinFinding& f) {
+    if (f.resource == "THEMES_INI") return 0;
+    if (f.resource == definition) return 1;
+    return 2;
+  };
+  std::stable_sort(findings.begin(), findings.end(), [&](const SkinFinding& a, const SkinFinding& b) {
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
+    if (ra == 2 && a.resource != b.resource) return a.resource < b.resource;
+    if (a.line != b.line) return a.line < b.line;
+    // On one line the fault comes before what follows from it (an ignored section).
+    if (a.Severity() != b.Severity()) return a.Severity() < b.Severity();
+    return a.column < b.column;
+  });
+  errors = warnings = notes = 0;
+  for (const SkinFinding& f : findings) {
+    switch (f.Severity()) {
+      case SkinSeverity::kError: ++errors; break;
+      case SkinSeverity::kWarning: ++warnings; break;
+      case SkinSeverity::kNote: ++notes; break;
+    }
+  }
+}
+
+SkinCheckResult CheckSkin(const std::shared_ptr<CSkinManagerResourceFile>& file, std::u16string_view theme) {
+  SkinCheckResult result;
+  CheckThemeSelection(*file, theme, result.findings);
+
+  std::shared_ptr<CSkinManagerSchema> schema;
+  std::vector<SkinImageUse> uses;
+  if (file->HasText()) {
+    result.definition = SkinToUtf8(file->DefinitionName());
+    auto lines = std::make_shared<RecordingLineSource>(file);
+    DefinitionCheck check(result.definition, lines.get());
+    schema = std::make_shared<CSkinManagerSchema>(lines, kCheckScreen);
+    schema->ReadProperties(&check);
+    check.Finish();
+    file->SetPremultiplyAlpha(schema->PremultiplyAlpha());
+    uses = check.ImageUses();
+    std::vector<SkinFinding>& found = check.Findings();
+    result.findings.insert(result.findings.end(), std::make_move_iterator(found.begin()),
+                           std::make_move_iterator(found.end()));
+  }
+  std::vector<SkinFinding> images = CheckSkinImages(*file, schema.get(), result.definition, uses);
+  result.findings.insert(result.findings.end(), std::make_move_iterator(images.begin()),
+                         std::make_move_iterator(images.end()));
+  result.Finish();
+  return result;
+}
