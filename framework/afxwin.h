@@ -91,6 +91,9 @@ class CWnd : public CCmdTarget {
   // Default handlers, for derived classes to call after their own work.
   void OnPaint() { Default(); }
   void OnClose() { Default(); }
+  void OnDestroy() { Default(); }
+  void OnEndSession(BOOL) { Default(); }
+  void OnTimer(UINT_PTR) { Default(); }
   void OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
   HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
 

@@ -39,6 +39,9 @@ LRESULT V_U_P(CCmdTarget* t, WPARAM w, LPARAM l) {
   (static_cast<T*>(t)->*F)(UINT(w), POINT{short(LOWORD(l)), short(HIWORD(l))});
   return 0;
 }
+// WM_ENDSESSION: whether the session is ending.
+template <class T, auto F>
+LRESULT V_B(CCmdTarget* t, WPARAM w, LPARAM) { (static_cast<T*>(t)->*F)(BOOL(w != 0)); return 0; }
 template <class T, auto F>
 LRESULT V_T(CCmdTarget* t, WPARAM w, LPARAM) { (static_cast<T*>(t)->*F)(UINT_PTR(w)); return 0; }
 // WM_SETCURSOR: the window under the pointer, the hit-test code and the mouse message.
@@ -47,6 +50,11 @@ LRESULT B_H_U_U(CCmdTarget* t, WPARAM w, LPARAM l) {
   return (static_cast<T*>(t)->*F)(reinterpret_cast<HWND>(w), UINT(LOWORD(l)), UINT(HIWORD(l)));
 }
 }  // namespace afx_thunk
+
+// A message registered by name (RegisterWindowMessageW) as a map entry's message. A
+// failed registration answers 0, which would make the entry catch WM_NULL; it then takes
+// a value above 0xFFFF, which the system reserves and never sends.
+inline UINT AfxRegisteredMessage(UINT registered) { return registered != 0 ? registered : 0xFFFFFFFFu; }
 
 // The first entry of the chain starting at `map` that handles the message.
 const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
@@ -75,6 +83,10 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message,
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AFX_V_V(OnPaint)},
 // void OnClose()
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, AFX_V_V(OnClose)},
+// void OnDestroy()
+#define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, AFX_V_V(OnDestroy)},
+// void OnEndSession(BOOL ending)
+#define ON_WM_ENDSESSION() {WM_ENDSESSION, 0, 0, 0, &afx_thunk::V_B<ThisClass, &ThisClass::OnEndSession>},
 // void OnSysCommand(UINT nID, LPARAM lParam)
 #define ON_WM_SYSCOMMAND() {WM_SYSCOMMAND, 0, 0, 0, &afx_thunk::V_U_L<ThisClass, &ThisClass::OnSysCommand>},
 // HCURSOR OnQueryDragIcon()
@@ -91,6 +103,10 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message,
 #define ON_WM_SETCURSOR() {WM_SETCURSOR, 0, 0, 0, &afx_thunk::B_H_U_U<ThisClass, &ThisClass::OnSetCursor>},
 // LRESULT fn(WPARAM wParam, LPARAM lParam)
 #define ON_MESSAGE(message, fn) {UINT(message), 0, 0, 0, &afx_thunk::L_W_L<ThisClass, &ThisClass::fn>},
+// LRESULT fn(WPARAM wParam, LPARAM lParam) for a registered message. The table is built
+// on first use, so `message` may be a call that registers it.
+#define ON_REGISTERED_MESSAGE(message, fn) \
+  {AfxRegisteredMessage(message), 0, 0, 0, &afx_thunk::L_W_L<ThisClass, &ThisClass::fn>},
 // void fn(): WM_COMMAND from a menu, an accelerator or a button with this id
 #define ON_COMMAND(id, fn) {WM_COMMAND, 0, UINT(id), UINT(id), AFX_V_V(fn)},
 // void fn(): a control's WM_COMMAND notification

@@ -32,7 +32,15 @@ class WindowsSystemCalls final : public SystemCalls {
     return ::RegisterHotKey(window, id, modifiers, virtualKey);
   }
   BOOL UnregisterHotKey(HWND window, int id) override { return ::UnregisterHotKey(window, id); }
+  SHORT GetAsyncKeyState(int virtualKey) override { return ::GetAsyncKeyState(virtualKey); }
+  UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs) override { return ::SetTimer(window, id, elapseMs, nullptr); }
+  BOOL KillTimer(HWND window, UINT_PTR id) override { return ::KillTimer(window, id); }
+  DWORD GetTickCount() override { return ::GetTickCount(); }
   BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override { return ::Shell_NotifyIconW(message, data); }
+  DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) override {
+    return ::GetModuleFileNameW(module, buffer, size);
+  }
+  DWORD GetFileAttributesW(const wchar_t* path) override { return ::GetFileAttributesW(path); }
 };
 
 WindowsSystemCalls g_windows;

@@ -1,6 +1,8 @@
 // The seam between the program and the system: every system call that the shell's
-// actions make (power, token, hot key, notification area, messages to the main window,
-// workstation lock, the warning prompts) goes through the one object that
+// actions make (power, token, hot key and the state of its keys, timers, the clock,
+// notification area, messages to the main window, workstation lock, the warning
+// prompts, the program's own path and the skin file beside it) goes through the one
+// object that
 // GetSystemCalls() returns. The program uses the real calls; a test installs a recording
 // fake with ScopedSystemCalls and checks calls, arguments and order without touching
 // the machine.
@@ -37,9 +39,20 @@ class SystemCalls {
   virtual ATOM GlobalDeleteAtom(ATOM atom) = 0;
   virtual BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) = 0;
   virtual BOOL UnregisterHotKey(HWND window, int id) = 0;
+  // Whether a key is down now, wherever the keyboard focus is (the high bit).
+  virtual SHORT GetAsyncKeyState(int virtualKey) = 0;
+
+  // Window timers and the clock (user32, kernel32).
+  virtual UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs) = 0;
+  virtual BOOL KillTimer(HWND window, UINT_PTR id) = 0;
+  virtual DWORD GetTickCount() = 0;
 
   // The notification area (shell32).
   virtual BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) = 0;
+
+  // The program's own path and the files beside it (kernel32).
+  virtual DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) = 0;
+  virtual DWORD GetFileAttributesW(const wchar_t* path) = 0;
 };
 
 // The calls in force: the installed fake, or the real system.

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "static_text_format.h"
+
 namespace {
 
 constexpr UINT_PTR kHoverTimer = 1;
@@ -43,6 +45,7 @@ BEGIN_MESSAGE_MAP(CHyperLink, CStatic)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
+  ON_MESSAGE(WM_CAPTURECHANGED, OnCaptureChanged)
   ON_WM_TIMER()
   ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
@@ -129,17 +132,7 @@ std::wstring CHyperLink::Text() const {
 
 UINT CHyperLink::TextFormat() const {
   // The layout a static text control of this style gives its text.
-  const DWORD style = DWORD(::GetWindowLongPtrW(m_hWnd, GWL_STYLE));
-  UINT format = DT_EXPANDTABS | DT_WORDBREAK;
-  switch (style & SS_TYPEMASK) {
-    case SS_CENTER: format |= DT_CENTER; break;
-    case SS_RIGHT: format |= DT_RIGHT; break;
-    case SS_SIMPLE: format = DT_SINGLELINE; break;
-    case SS_LEFTNOWORDWRAP: format = DT_EXPANDTABS; break;
-    default: break;
-  }
-  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
-  return format;
+  return StaticTextFormat(DWORD(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)));
 }
 
 RECT CHyperLink::GetTextExtent() const {
@@ -248,19 +241,31 @@ BOOL CHyperLink::OnSetCursor(HWND, UINT hitTest, UINT) {
   return BOOL(Default());
 }
 
+// A click is a press and a release both on the text. The press captures the mouse, so
+// that the release comes here wherever it happens: a release outside ends the press
+// without a click, and a later release over the text cannot complete a press that began
+// elsewhere.
 void CHyperLink::OnLButtonDown(UINT, POINT point) {
   const RECT extent = GetTextExtent();
   m_bPressed = ::PtInRect(&extent, point) != FALSE;
+  if (m_bPressed) ::SetCapture(m_hWnd);
   Default();
 }
 
 void CHyperLink::OnLButtonUp(UINT, POINT point) {
-  // A click is a press and a release both on the text.
   const RECT extent = GetTextExtent();
-  const bool click = m_bPressed && ::PtInRect(&extent, point);
+  const bool click = m_bPressed && ::GetCapture() == m_hWnd && ::PtInRect(&extent, point);
   m_bPressed = false;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   Default();
   if (click) FollowLink();
+}
+
+// Another window took the mouse (a menu, a box, a window switch) in mid-press: the press
+// is over.
+LRESULT CHyperLink::OnCaptureChanged(WPARAM, LPARAM) {
+  m_bPressed = false;
+  return Default();
 }
 
 void CHyperLink::FollowLink() {

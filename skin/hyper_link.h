@@ -60,6 +60,7 @@ class CHyperLink : public CStatic {
   void OnMouseMove(UINT flags, POINT point);
   void OnLButtonDown(UINT flags, POINT point);
   void OnLButtonUp(UINT flags, POINT point);
+  LRESULT OnCaptureChanged(WPARAM, LPARAM);
   void OnTimer(UINT_PTR id);
   BOOL OnSetCursor(HWND window, UINT hitTest, UINT message);
 
@@ -80,7 +81,7 @@ class CHyperLink : public CStatic {
   bool m_bUnderline = true;
   bool m_bVisited = false;
   bool m_bHover = false;
-  bool m_bPressed = false;  // the left button went down on the text
+  bool m_bPressed = false;  // the left button went down on the text and the mouse is ours
   HCURSOR m_hLinkCursor = ::LoadCursorW(nullptr, IDC_HAND);  // shared, never destroyed
 
   HWND m_hToolTip = nullptr;

@@ -30,6 +30,11 @@ constexpr wchar_t kHotKeyRefusedCaption[] = L"注意";
 
 constexpr wchar_t kTrayTip[] = L"Velkaris";
 
+// What the shell broadcasts to top-level windows when it starts again (after Explorer
+// ended or was restarted) or rebuilt the taskbar: the notification area may have lost
+// every icon.
+UINT TaskbarCreatedMessage() { return ::RegisterWindowMessageW(L"TaskbarCreated"); }
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CVelkarisDlg, CDialog)
@@ -43,19 +48,26 @@ BEGIN_MESSAGE_MAP(CVelkarisDlg, CDialog)
   ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
   ON_MESSAGE(WM_HOTKEY, OnHotKey)
   ON_WM_CLOSE()
+  ON_WM_TIMER()
+  ON_REGISTERED_MESSAGE(TaskbarCreatedMessage(), OnTaskbarCreated)
+  ON_WM_ENDSESSION()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CVelkarisDlg::CVelkarisDlg(CWnd* parent) : CDialog(IDD_MAIN_DIALOG, parent), m_nid{}, m_atomHotKey(0) {
+CVelkarisDlg::CVelkarisDlg(CWnd* parent)
+    : CDialog(IDD_MAIN_DIALOG, parent), m_nid{}, m_atomHotKey(0), m_bTrayIconShown(false) {
   m_bHotKeyRegistered = false;
   m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 
   // Offer the skin beside the executable, before any window exists, so that it applies
   // to every window the program makes. A folder of that name is offered too; the skin
-  // manager fails to load it and the program keeps the system's look.
+  // manager fails to load it and the program keeps the system's look. A path that fills
+  // the buffer has been cut short (and may lack its terminator): it counts as no path.
+  SystemCalls& sys = GetSystemCalls();
   wchar_t modulePath[MAX_PATH] = {};
-  const DWORD length = ::GetModuleFileNameW(AfxGetInstanceHandle(), modulePath, MAX_PATH);
+  const DWORD length = sys.GetModuleFileNameW(AfxGetInstanceHandle(), modulePath, MAX_PATH);
   const std::wstring skinPath = SkinPathBesideModule(std::wstring(modulePath, length < MAX_PATH ? length : 0));
-  if (::GetFileAttributesW(skinPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+  if (sys.GetFileAttributesW(skinPath.c_str()) != INVALID_FILE_ATTRIBUTES)
     GetSkinManager()->LoadSkinFile(skinPath.c_str(), nullptr);
 }
 
@@ -118,19 +130,23 @@ void CVelkarisDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     return;
   }
   if (nID == SC_MINIMIZE) {
-    IdentifyTrayIcon();
-    m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
-    m_nid.hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
-    ::lstrcpynW(m_nid.szTip, kTrayTip, int(sizeof m_nid.szTip / sizeof m_nid.szTip[0]));
-    ShowWindow(SW_HIDE);
-    GetSystemCalls().Shell_NotifyIconW(NIM_ADD, &m_nid);
-    // A tool window has no taskbar button: while hidden, only the icon stands for it.
-    ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
+    // The icon comes first: only once the shell has it may the dialog disappear from the
+    // desktop. Without it the dialog is minimised the ordinary way, keeping its taskbar
+    // button, and so stays within reach.
+    if (!m_bTrayIconShown) {
+      FillTrayRecord();
+      if (GetSystemCalls().Shell_NotifyIconW(NIM_ADD, &m_nid)) {
+        m_bTrayIconShown = true;
+        ShowWindow(SW_HIDE);
+        // A tool window has no taskbar button: while hidden, only the icon stands for it.
+        ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
+      }
+    }
   } else if (nID == SC_CLOSE) {
     // There may be no icon; the attempt costs nothing.
     IdentifyTrayIcon();
     GetSystemCalls().Shell_NotifyIconW(NIM_DELETE, &m_nid);
+    m_bTrayIconShown = false;
   }
   CDialog::OnSysCommand(nID, lParam);
 }
@@ -141,12 +157,62 @@ void CVelkarisDlg::IdentifyTrayIcon() {
   m_nid.uID = IDR_MAINFRAME;
 }
 
+void CVelkarisDlg::FillTrayRecord() {
+  IdentifyTrayIcon();
+  m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
+  m_nid.hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  ::lstrcpynW(m_nid.szTip, kTrayTip, int(sizeof m_nid.szTip / sizeof m_nid.szTip[0]));
+}
+
+void CVelkarisDlg::RemoveTrayIcon() {
+  if (!m_bTrayIconShown) return;
+  IdentifyTrayIcon();
+  GetSystemCalls().Shell_NotifyIconW(NIM_DELETE, &m_nid);
+  m_bTrayIconShown = false;
+}
+
+void CVelkarisDlg::MinimiseWithTaskbarButton() {
+  ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+  ShowWindow(SW_SHOWMINNOACTIVE);
+}
+
+LRESULT CVelkarisDlg::OnTaskbarCreated(WPARAM, LPARAM) {
+  if (!m_bTrayIconShown) return 0;
+  // A new shell knows no icon of ours. One that only rebuilt its taskbar may still have
+  // it and refuse a second add, but then takes a change to it.
+  FillTrayRecord();
+  SystemCalls& sys = GetSystemCalls();
+  if (sys.Shell_NotifyIconW(NIM_ADD, &m_nid) || sys.Shell_NotifyIconW(NIM_MODIFY, &m_nid)) return 0;
+  // No icon can be had: the dialog must not stay hidden behind none.
+  m_bTrayIconShown = false;
+  MinimiseWithTaskbarButton();
+  return 0;
+}
+
+// Every way the dialog can end takes the icon with it, so that no icon stays behind for
+// a window that is gone: the close command does so before WM_CLOSE, WM_CLOSE from
+// elsewhere (another program, a task manager) in OnClose, the end of the session (after
+// which the process is ended without its windows being destroyed) in OnEndSession, and
+// anything else (a cancel command sent to the hidden dialog) in OnDestroy.
+void CVelkarisDlg::OnEndSession(BOOL ending) {
+  if (ending) RemoveTrayIcon();
+  Default();
+}
+
+void CVelkarisDlg::OnDestroy() {
+  RemoveTrayIcon();
+  m_hotKeyRelease.Cancel(m_hWnd);
+  Default();
+}
+
 // The icon reports mouse input in the classic form: the icon's id in wParam, the mouse
 // message in lParam.
 LRESULT CVelkarisDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
   if (lParam == WM_LBUTTONDOWN) {
     IdentifyTrayIcon();
     GetSystemCalls().Shell_NotifyIconW(NIM_DELETE, &m_nid);
+    m_bTrayIconShown = false;
     ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
     ShowWindow(SW_SHOWNORMAL);  // also restores it from the minimised state
     GetSystemCalls().SetForegroundWindow(m_hWnd);
@@ -176,11 +242,23 @@ void CVelkarisDlg::ConfirmAndForceShutdown(const wchar_t* warning, int action) {
 
 LRESULT CVelkarisDlg::OnHotKey(WPARAM wParam, LPARAM) {
   if (wParam != WPARAM(m_atomHotKey)) return 0;
-  OnMonitorOff();
+  // The display goes off once the keys are up; their release would wake it again.
+  if (m_hotKeyRelease.Press(m_hWnd)) OnMonitorOff();
   return 1;
 }
 
+// The poll timer runs in every loop of this thread: the dialog's own, and the nested
+// loops of the prompts, the About box and the system menu.
+void CVelkarisDlg::OnTimer(UINT_PTR id) {
+  if (id != HotKeyReleaseWait::kTimerId) {
+    Default();
+    return;
+  }
+  if (m_hotKeyRelease.Poll(m_hWnd)) OnMonitorOff();
+}
+
 void CVelkarisDlg::OnClose() {
+  RemoveTrayIcon();
   // The atom goes only with a registered key: after a refused registration the
   // program's reference to it stays, as it is not ours alone to drop.
   if (m_bHotKeyRegistered) {

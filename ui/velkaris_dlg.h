@@ -6,6 +6,7 @@
 
 #include <shellapi.h>
 
+#include "hot_key_release.h"
 #include "resource.h"
 
 // The notification-icon record is used in its version-3 layout, which ends with the
@@ -32,6 +33,10 @@ class CVelkarisDlg : public CDialog {
   LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
   void OnClose();
+  void OnTimer(UINT_PTR id);
+  LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+  void OnEndSession(BOOL ending);
+  void OnDestroy();
 
   // The last step of initialisation: registers Ctrl+Alt+Shift+F10 under the global atom,
   // or tells the user once that it cannot be had.
@@ -40,11 +45,21 @@ class CVelkarisDlg : public CDialog {
   void ConfirmAndForceShutdown(const wchar_t* warning, int action);
   // The fields that name the notification icon: record size, window and icon id.
   void IdentifyTrayIcon();
+  // The whole record of the icon: its name, callback message, picture and tip.
+  void FillTrayRecord();
+  // Takes the icon out of the notification area if it is there.
+  void RemoveTrayIcon();
+  // Shows the dialog minimised with its taskbar button, for when no icon stands for it.
+  void MinimiseWithTaskbarButton();
 
   HICON m_hIcon;
   NOTIFYICONDATAW m_nid;
   bool m_bHotKeyRegistered;
   ATOM m_atomHotKey;
+  // The icon is in the notification area and the dialog hidden: the icon is the only way
+  // back to it, so it must be there while this is true.
+  bool m_bTrayIconShown;
+  HotKeyReleaseWait m_hotKeyRelease;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -26,6 +26,7 @@ class DialogUnderTest : public CVelkarisDlg {
   }
 
   LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::SendMessageW(m_hWnd, msg, wParam, lParam); }
+  BOOL Post(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::PostMessageW(m_hWnd, msg, wParam, lParam); }
   void Click(int buttonId) {
     Send(WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(buttonId)));
   }
@@ -42,6 +43,10 @@ class DialogUnderTest : public CVelkarisDlg {
   bool HotKeyRegistered() const { return m_bHotKeyRegistered; }
   ATOM HotKeyAtom() const { return m_atomHotKey; }
   const NOTIFYICONDATAW& TrayRecord() const { return m_nid; }
+  // After the body, the dialog's own modal loop goes on (handling what the body posted,
+  // keys among them) until the dialog ends, or `ms` have passed and the harness ends it.
+  void KeepRunning(UINT ms) { m_keepRunningMs = ms; }
+
   // Whether the dialog's own cancel command has ended it.
   bool Cancelled() const { return m_cancelled; }
   static constexpr INT_PTR kEndedByHarness = 4242;
@@ -60,6 +65,12 @@ class DialogUnderTest : public CVelkarisDlg {
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == kRunBody) {
       if (m_body) m_body(*this);
+      if (m_keepRunningMs != 0 && !m_cancelled) ::SetTimer(m_hWnd, kEndTimer, m_keepRunningMs, nullptr);
+      else if (!m_cancelled) EndDialog(kEndedByHarness);
+      return 0;
+    }
+    if (msg == WM_TIMER && wParam == kEndTimer) {
+      ::KillTimer(m_hWnd, kEndTimer);
       if (!m_cancelled) EndDialog(kEndedByHarness);
       return 0;
     }
@@ -83,7 +94,9 @@ class DialogUnderTest : public CVelkarisDlg {
 
  private:
   static constexpr UINT kRunBody = WM_APP + 77;
+  static constexpr UINT_PTR kEndTimer = 0x7E57;
   RecordingSystemCalls& m_sys;
   std::function<void(DialogUnderTest&)> m_body;
   bool m_cancelled = false;
+  UINT m_keepRunningMs = 0;
 };

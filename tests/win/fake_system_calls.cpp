@@ -100,7 +100,7 @@ BOOL RecordingSystemCalls::LockWorkStation() {
 int RecordingSystemCalls::MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
   calls.push_back("MessageBoxW(" + Name(owner) + "," + Hex(type) + ")");
   boxes.push_back(Box{owner, text ? text : L"", caption ? caption : L"", type, owner && ::IsWindowVisible(owner)});
-  return boxAnswer;
+  return realBoxes ? ::MessageBoxW(owner, text, caption, type) : boxAnswer;
 }
 
 BOOL RecordingSystemCalls::SetForegroundWindow(HWND window) {
@@ -129,11 +129,51 @@ BOOL RecordingSystemCalls::UnregisterHotKey(HWND window, int id) {
   return TRUE;
 }
 
+SHORT RecordingSystemCalls::GetAsyncKeyState(int virtualKey) {
+  ++keyStateQueries;
+  return keysDown.count(virtualKey) ? SHORT(0x8000) : SHORT(0);
+}
+
+UINT_PTR RecordingSystemCalls::SetTimer(HWND window, UINT_PTR id, UINT elapseMs) {
+  calls.push_back("SetTimer(" + Name(window) + "," + Hex(id) + "," + std::to_string(elapseMs) + ")");
+  // A real timer, so that the loops of the thread, nested ones too, deliver its ticks.
+  return timersStart ? ::SetTimer(window, id, elapseMs, nullptr) : 0;
+}
+
+BOOL RecordingSystemCalls::KillTimer(HWND window, UINT_PTR id) {
+  calls.push_back("KillTimer(" + Name(window) + "," + Hex(id) + ")");
+  return ::KillTimer(window, id);
+}
+
+DWORD RecordingSystemCalls::GetTickCount() { return tickCount; }
+
+DWORD RecordingSystemCalls::GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) {
+  if (!modulePath) return ::GetModuleFileNameW(module, buffer, size);
+  if (size == 0) return 0;
+  const DWORD length = DWORD(modulePath->size());
+  const DWORD copied = length < size ? length : size - 1;
+  modulePath->copy(buffer, copied);
+  buffer[copied] = L'\0';
+  if (length < size) return length;
+  ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;
+}
+
+DWORD RecordingSystemCalls::GetFileAttributesW(const wchar_t* path) {
+  attributeQueries.push_back(path ? path : L"(null)");
+  return fileAttributes ? *fileAttributes : ::GetFileAttributesW(path);
+}
+
 BOOL RecordingSystemCalls::Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) {
-  const char* name = message == NIM_ADD ? "NIM_ADD" : message == NIM_DELETE ? "NIM_DELETE" : "NIM_other";
+  const char* name = message == NIM_ADD      ? "NIM_ADD"
+                     : message == NIM_DELETE ? "NIM_DELETE"
+                     : message == NIM_MODIFY ? "NIM_MODIFY"
+                                             : "NIM_other";
   calls.push_back(std::string("Shell_NotifyIconW(") + name + ")");
   HWND window = data ? data->hWnd : nullptr;
   notifications.push_back(Notification{message, data ? *data : NOTIFYICONDATAW{}, window && ::IsWindowVisible(window),
                                        window ? DWORD(::GetWindowLongPtrW(window, GWL_EXSTYLE)) : 0});
+  if (message == NIM_ADD) return iconAdds;
+  if (message == NIM_MODIFY) return iconModifies;
   return TRUE;
 }

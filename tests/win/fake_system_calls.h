@@ -5,6 +5,8 @@
 // shutdown service.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,13 +42,26 @@ class RecordingSystemCalls : public SystemCalls {
   bool ntdllLoads = true;
   bool serviceFound = true;
   int boxAnswer = IDNO;
+  bool realBoxes = false;  // MessageBoxW shows the real box (and answers what it answers)
   ATOM atom = 0xC0DE;
   BOOL hotKeyRegisters = TRUE;
+  BOOL iconAdds = TRUE;      // what NIM_ADD answers
+  BOOL iconModifies = TRUE;  // what NIM_MODIFY answers
+  std::set<int> keysDown;    // virtual keys GetAsyncKeyState reports held
+  DWORD tickCount = 1000;    // what GetTickCount answers
+  bool timersStart = true;   // SetTimer starts a real timer; false: it fails
+  // GetModuleFileNameW: the real one while unset; otherwise this path, cut to the buffer
+  // as the system cuts it (the last unit becomes the terminator, the size is answered).
+  std::optional<std::wstring> modulePath;
+  // GetFileAttributesW: the real one while unset.
+  std::optional<DWORD> fileAttributes;
   HWND mainWindow = nullptr;  // written as "main" in the log
 
   std::vector<std::string> calls;
   std::vector<Box> boxes;
   std::vector<Notification> notifications;
+  std::vector<std::wstring> attributeQueries;  // the paths GetFileAttributesW was asked about
+  int keyStateQueries = 0;
 
   // Adds an event seen by the test itself (a message reaching a window, say) to the log,
   // so that its order against the calls can be checked.
@@ -55,6 +70,7 @@ class RecordingSystemCalls : public SystemCalls {
     calls.clear();
     boxes.clear();
     notifications.clear();
+    attributeQueries.clear();
   }
 
   BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) override;
@@ -72,7 +88,13 @@ class RecordingSystemCalls : public SystemCalls {
   ATOM GlobalDeleteAtom(ATOM atom) override;
   BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) override;
   BOOL UnregisterHotKey(HWND window, int id) override;
+  SHORT GetAsyncKeyState(int virtualKey) override;
+  UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs) override;
+  BOOL KillTimer(HWND window, UINT_PTR id) override;
+  DWORD GetTickCount() override;
   BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override;
+  DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) override;
+  DWORD GetFileAttributesW(const wchar_t* path) override;
 
   std::string Name(HWND window) const;
   static std::string Hex(unsigned long long value);

@@ -109,14 +109,21 @@ TEST(HotKey, OnlyItsOwnIdentifierTurnsTheDisplayOffShownOrHidden) {
   EXPECT_TRUE(stillHidden);
 }
 
-TEST(HotKey, EscapeEndsTheDialogWithoutReleasingIt) {
+TEST(HotKey, EscapeEndsTheDialogWithoutWmCloseOrReleasingIt) {
   RecordingSystemCalls sys;
   DialogUnderTest dlg(sys);
   const INT_PTR result = dlg.Run([&](DialogUnderTest& d) {
     sys.Clear();
-    d.Send(WM_COMMAND, IDCANCEL);  // what the Escape key sends
+    // The key as the keyboard delivers it, to the control with the focus; the dialog's
+    // own modal loop turns it into the cancel command.
+    HWND focus = d.GetDlgItem(IDC_MONITOR_OFF);
+    ::PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    ::PostMessageW(focus, WM_KEYUP, VK_ESCAPE, LPARAM(0xC0010001u));
+    d.KeepRunning(5000);
   });
+  EXPECT_TRUE(dlg.Cancelled()) << "Escape ended the dialog";
   EXPECT_EQ(IDCANCEL, result);
+  // A WM_CLOSE would be in the log, and with it the hot key's release.
   EXPECT_TRUE(sys.calls.empty()) << testing::PrintToString(sys.calls);
 }
 

@@ -289,6 +289,40 @@ TEST_F(HyperLinkTest, OnlyAClickOnTheTextOpensTheAddress) {
   EXPECT_TRUE(link.IsVisited());
 }
 
+// A press on the text takes the mouse, so the release comes to the link wherever it
+// happens; the system sends it to the window holding the mouse, as these sends do.
+TEST_F(HyperLinkTest, APressOnTheTextHoldsTheMouseUntilItsRelease) {
+  Attach();
+  ::SendMessageW(staticWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(BesideText()));
+  EXPECT_NE(staticWnd, ::GetCapture()) << "a press beside the text is no press on the link";
+  ::SendMessageW(staticWnd, WM_LBUTTONUP, 0, At(BesideText()));
+
+  ::SendMessageW(staticWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(InText()));
+  EXPECT_EQ(staticWnd, ::GetCapture());
+  // Released outside the control, even outside its window: the press is over.
+  ::SendMessageW(staticWnd, WM_LBUTTONUP, 0, MAKELPARAM(-40, -40));
+  EXPECT_EQ(nullptr, ::GetCapture());
+  // A later release over the text, of a press that began elsewhere, is no click.
+  ::SendMessageW(staticWnd, WM_LBUTTONUP, 0, At(InText()));
+  EXPECT_TRUE(link.executes.empty());
+
+  Click(InText(), InText());
+  EXPECT_EQ(1u, link.executes.size());
+  EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+TEST_F(HyperLinkTest, APressWhoseMouseIsTakenAwayIsNoClick) {
+  Attach();
+  ::SendMessageW(staticWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(InText()));
+  ASSERT_EQ(staticWnd, ::GetCapture());
+  // A menu, a box or a window switch takes the mouse in mid-press; the release the link
+  // then sees over its text belongs to no press of its own.
+  ::SetCapture(host.m_hWnd);
+  ::ReleaseCapture();
+  ::SendMessageW(staticWnd, WM_LBUTTONUP, 0, At(InText()));
+  EXPECT_TRUE(link.executes.empty());
+}
+
 struct ShellResultCase {
   INT_PTR result;
   bool opened;
