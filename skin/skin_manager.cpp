@@ -6,6 +6,7 @@
 #include "platform_answers.h"
 #include "resource_file.h"
 #include "schema.h"
+#include "skin_environment.h"
 #include "skin_hook.h"
 #include "skinned_window.h"
 
@@ -32,20 +33,7 @@ CSkinManagerClass* CSkinManager::GetSkinClass(const wchar_t* className) const {
   return m_schema->GetClass(AsU16(className));
 }
 
-bool CSkinManager::EnvironmentAllowsSkins() {
-  HDC screen = ::GetDC(nullptr);
-  const int bitsPerPixel = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
-  ::ReleaseDC(nullptr, screen);
-  if (bitsPerPixel >= 1 && bitsPerPixel <= 8) return false;
-
-  // The process's modules can be listed through PSAPI or the ToolHelp snapshot.
-  if (HMODULE psapi = ::LoadLibraryW(L"PSAPI.DLL")) {
-    ::FreeLibrary(psapi);
-    return true;
-  }
-  HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-  return kernel != nullptr && ::GetProcAddress(kernel, "CreateToolhelp32Snapshot") != nullptr;
-}
+bool CSkinManager::EnvironmentAllowsSkins() { return SkinEnvironmentAllowsSkins(GetSkinEnvironment()); }
 
 BOOL CSkinManager::LoadSkinFile(const wchar_t* path, const wchar_t* themeName) {
   // The answers read the metrics record that goes with the schema, so they stop before
