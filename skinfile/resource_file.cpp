@@ -47,6 +47,8 @@ std::u16string NormaliseResourceName(std::u16string_view name) {
   return out;
 }
 
+std::u16string SkinImageKey(std::u16string_view name) { return PeUpcase(NormaliseResourceName(name)); }
+
 std::u16string SelectDefinitionName(SkinBytes themesIni, size_t* markerUnit) {
   if (!themesIni) return {};
   // Whole units only: an odd last byte is not part of the text.
@@ -170,8 +172,7 @@ bool CSkinManagerResourceFile::ReadLine(std::u16string& line) {
 std::unique_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_view name) {
   if (!moduleOpen_ || imageBudgetSpent_) return nullptr;
   const std::u16string resourceName = NormaliseResourceName(name);
-  // Resource names match without regard to case, so failures are kept in upper case.
-  std::u16string failureKey = PeUpcase(resourceName);
+  std::u16string failureKey = SkinImageKey(name);
   if (failedImages_.count(failureKey)) return nullptr;
   // Charged before the work, whether or not the image decodes. The cost is below 2^33
   // (a file of at most 256 MiB, at most 2^24 pixels) and the total stays within the

@@ -47,6 +47,11 @@ enum class SkinOpenStatus {
 
 // Every "." and "\" becomes "_": how definition and image names turn into resource names.
 std::u16string NormaliseResourceName(std::u16string_view name);
+// The one spelling of an image name under which the engine keeps what it knows of that
+// image (the class accessors' image cache, the container's failures): normalised and in
+// upper case, since resource names match without regard to case. "a.png", "A_PNG" and
+// "a\\Png" are one image.
+std::u16string SkinImageKey(std::u16string_view name);
 
 // The definition name that THEMES_INI's text selects: the units between the first
 // "[File." and the next "]", followed by "_ini"; empty when there is no such section.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "resource_file.h"
 #include "skin_text.h"
 
 namespace {
@@ -385,11 +386,13 @@ CSkinImage* CSkinManagerClass::GetImage(std::u16string_view name) {
   SkinSource* source = schema_->Source();
   // An empty name names no resource; asking the container for it would only fail.
   if (!source || name.empty()) return nullptr;
-  auto it = images_.find(name);
+  // Every spelling of one resource shares one entry, as the container's failures do.
+  std::u16string key = SkinImageKey(name);
+  auto it = images_.find(key);
   if (it != images_.end()) return it->second.get();
   std::unique_ptr<CSkinImage> image = source->LoadImage(name);
   if (!image) return nullptr;
   CSkinImage* result = image.get();
-  images_.emplace(std::u16string(name), std::move(image));
+  images_.emplace(std::move(key), std::move(image));
   return result;
 }

@@ -75,8 +75,10 @@ class CSkinManagerClass {
   const CSkinManagerSchemaProperty* Lookup(int partId, int stateId, int propertyId,
                                            SkinValueType type);
 
-  // The image of that name (exact comparison), loaded from the schema's source on first
-  // use and owned here. A failed load caches nothing, so the next request tries again.
+  // The image of that name, loaded from the schema's source on first use and owned here;
+  // names that spell one resource (SkinImageKey) share it. A failed load caches nothing,
+  // so the next request asks the source again (the container answers a known failure at
+  // once).
   CSkinImage* GetImage(std::u16string_view name);
 
   // Forgets the cached property lookups (the records they point to are about to go).

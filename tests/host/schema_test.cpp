@@ -293,9 +293,11 @@ TEST(SchemaClass, ImageCacheLoadsOnceAndRetriesFailures) {
   EXPECT_EQ(nullptr, c.GetImage(u"MISSING.BMP"));
   EXPECT_EQ(3, source->loads);  // a failed load is not remembered
 
-  EXPECT_EQ(nullptr, c.GetImage(u"a.bmp"));  // names compare exactly
+  // Spellings of one resource name share the cached image, without a further load.
+  EXPECT_EQ(a, c.GetImage(u"a.bmp"));
+  EXPECT_EQ(a, c.GetImage(u"A_BMP"));
   EXPECT_EQ(nullptr, c.GetImage(u""));
-  EXPECT_EQ(4, source->loads);
+  EXPECT_EQ(3, source->loads);
 
   // Another class decodes the same file for itself.
   EXPECT_NE(a, s.GetClass(u"EDIT")->GetImage(u"A.BMP"));
