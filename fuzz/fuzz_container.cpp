@@ -4,17 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "resource_file.h"
-#include "schema.h"
 #include "skin_image.h"
+#include "skin_load.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto container = std::make_shared<CSkinManagerResourceFile>();
   if (!container->OpenBytes(std::vector<uint8_t>(data, data + size))) return 0;
   const FixedScreen screen(96, 1);
-  std::shared_ptr<CSkinManagerSchema> schema = container->CreateSchema(screen);
-  schema->ReadProperties();
-  container->SetPremultiplyAlpha(schema->PremultiplyAlpha());
+  const std::shared_ptr<CSkinManagerSchema> schema = ReadSkinDefinition(container, screen);
   for (const PeResourceEntry& entry : container->Resources())
     if (entry.name.isName) container->LoadImage(entry.name.name);
   return 0;

@@ -1,7 +1,6 @@
 #include <filesystem>
 
-#include "resource_file.h"
-#include "schema.h"
+#include "skin_load.h"
 #include "vkskin.h"
 
 bool VkLoadSkin(const std::string& command, const std::string& path, const SkinScreen& screen,
@@ -12,8 +11,6 @@ bool VkLoadSkin(const std::string& command, const std::string& path, const SkinS
     VkError(io, command, path + ": " + skin.file->StatusText());
     return false;
   }
-  skin.schema = skin.file->CreateSchema(screen);
-  skin.schema->ReadProperties();
-  skin.file->SetPremultiplyAlpha(skin.schema->PremultiplyAlpha());
+  skin.schema = ReadSkinDefinition(skin.file, screen);
   return true;
 }

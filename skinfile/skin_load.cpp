@@ -1,0 +1,12 @@
+#include "skin_load.h"
+
+std::shared_ptr<CSkinManagerSchema> ReadSkinDefinition(const std::shared_ptr<CSkinManagerResourceFile>& file,
+                                                       const SkinScreen& screen, SkinDefinitionSink* sink) {
+  if (!file) return nullptr;
+  auto schema = std::make_shared<CSkinManagerSchema>(file, screen);
+  schema->ReadProperties(sink);
+  // Images decode with the definition's alpha rule, so the container learns it before
+  // the first image is asked for.
+  file->SetPremultiplyAlpha(schema->PremultiplyAlpha());
+  return schema;
+}

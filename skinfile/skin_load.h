@@ -1,0 +1,18 @@
+// The portable steps of loading a skin, written once for the skin manager, the tools and
+// the fuzz targets: a new schema of an opened container, the definition read into it,
+// and the container told the alpha rule before any image is decoded.
+#pragma once
+
+#include <memory>
+
+#include "resource_file.h"
+#include "schema.h"
+
+class SkinDefinitionSink;
+
+// The schema of `file`'s definition, read through `sink` when one is given (it hears
+// every header and property line). Null when `file` is null. `screen` answers the font
+// rule and must outlive the schema.
+std::shared_ptr<CSkinManagerSchema> ReadSkinDefinition(const std::shared_ptr<CSkinManagerResourceFile>& file,
+                                                       const SkinScreen& screen,
+                                                       SkinDefinitionSink* sink = nullptr);
