@@ -26,6 +26,9 @@ class WindowsSystemCalls final : public SystemCalls {
     return ::MessageBoxW(owner, text, caption, type);
   }
   BOOL SetForegroundWindow(HWND window) override { return ::SetForegroundWindow(window); }
+  BOOL ChangeWindowMessageFilterEx(HWND window, UINT message, DWORD action) override {
+    return ::ChangeWindowMessageFilterEx(window, message, action, nullptr);
+  }
   ATOM GlobalAddAtomW(const wchar_t* name) override { return ::GlobalAddAtomW(name); }
   ATOM GlobalDeleteAtom(ATOM atom) override { return ::GlobalDeleteAtom(atom); }
   BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) override {

@@ -33,6 +33,9 @@ class SystemCalls {
   virtual BOOL LockWorkStation() = 0;
   virtual int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) = 0;
   virtual BOOL SetForegroundWindow(HWND window) = 0;
+  // Lets `message` reach `window` from programs of a lower integrity level (Explorer's
+  // broadcasts to a program run as administrator).
+  virtual BOOL ChangeWindowMessageFilterEx(HWND window, UINT message, DWORD action) = 0;
 
   // The global hot key and its atom (user32, kernel32).
   virtual ATOM GlobalAddAtomW(const wchar_t* name) = 0;

@@ -87,6 +87,10 @@ BOOL CVelkarisDlg::OnInitDialog() {
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
 
+  // The shell's "TaskbarCreated" must reach the dialog also when the program runs as
+  // administrator, above Explorer's integrity level: the icon depends on it.
+  GetSystemCalls().ChangeWindowMessageFilterEx(m_hWnd, TaskbarCreatedMessage(), MSGFLT_ALLOW);
+
   RegisterGlobalHotKey();
   return TRUE;  // the focus goes to the first tab stop, IDC_MONITOR_OFF
 }
@@ -173,6 +177,9 @@ void CVelkarisDlg::RemoveTrayIcon() {
 }
 
 void CVelkarisDlg::MinimiseWithTaskbarButton() {
+  // The taskbar reads the style when a window is shown, so the change goes between a
+  // hide and a show.
+  ShowWindow(SW_HIDE);
   ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
   ShowWindow(SW_SHOWMINNOACTIVE);
 }

@@ -1,10 +1,10 @@
 // Many hot-key presses and minimise/restore cycles in a row leave the real program
 // responsive, with as many handles, GDI objects and windows as before.
 //
-// Under Wine GetGuiResources and GetProcessHandleCount answer 0, so the counts come
-// from elsewhere: the handles from the system's handle list, the GDI objects from Wine's
-// log (each creation and deletion logs the process's running count) and the windows by
-// enumeration. The two calls are compared as well, for a run on Windows.
+// Under Wine GetGuiResources and GetProcessHandleCount answer 0 whatever the program
+// holds, so a comparison of them could never fail; the counts come from elsewhere: the
+// handles from the system's handle list, the GDI objects from Wine's log (each creation
+// and deletion logs the process's running count) and the windows by enumeration.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -94,7 +94,6 @@ long WindowCount(DWORD pid) {
 
 struct Resources {
   long handles, gdiObjects, windows;
-  DWORD guiGdi, guiUser, processHandles;
 };
 
 Resources Measure(const WineDesktop& desktop, DWORD pid, HWND main) {
@@ -103,14 +102,7 @@ Resources Measure(const WineDesktop& desktop, DWORD pid, HWND main) {
   ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
   ::Sleep(500);
   ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
-  Resources r{HandleCount(pid), GdiObjectCount(desktop, pid), WindowCount(pid), 0, 0, 0};
-  if (HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid)) {
-    r.guiGdi = ::GetGuiResources(process, GR_GDIOBJECTS);
-    r.guiUser = ::GetGuiResources(process, GR_USEROBJECTS);
-    ::GetProcessHandleCount(process, &r.processHandles);
-    ::CloseHandle(process);
-  }
-  return r;
+  return Resources{HandleCount(pid), GdiObjectCount(desktop, pid), WindowCount(pid)};
 }
 
 void MinimiseAndRestore(HWND main) {
@@ -133,6 +125,7 @@ TEST(Robustness, ThousandHotKeysAndTwoHundredMinimiseCyclesLeakNothing) {
   const Resources before = Measure(desktop, pid, main);
   ASSERT_GT(before.handles, 0) << "the handle list is readable";
   ASSERT_GT(before.gdiObjects, 0) << "Wine logs the GDI objects";
+  ASSERT_GT(before.windows, 0) << "the windows are found";
   const size_t displayOffBefore = desktop.CountInLog(0, pid, kDisplayOffReachedDefault);
 
   int answered = 0;
@@ -155,9 +148,6 @@ TEST(Robustness, ThousandHotKeysAndTwoHundredMinimiseCyclesLeakNothing) {
   EXPECT_EQ(before.handles, after.handles);
   EXPECT_EQ(before.gdiObjects, after.gdiObjects);
   EXPECT_EQ(before.windows, after.windows);
-  EXPECT_EQ(before.guiGdi, after.guiGdi);
-  EXPECT_EQ(before.guiUser, after.guiUser);
-  EXPECT_EQ(before.processHandles, after.processHandles);
   DWORD_PTR answer = 0;
   EXPECT_TRUE(::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) << "still responsive";
 }

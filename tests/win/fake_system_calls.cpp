@@ -108,6 +108,12 @@ BOOL RecordingSystemCalls::SetForegroundWindow(HWND window) {
   return TRUE;
 }
 
+BOOL RecordingSystemCalls::ChangeWindowMessageFilterEx(HWND window, UINT message, DWORD action) {
+  const std::string name = message == ::RegisterWindowMessageW(L"TaskbarCreated") ? "TaskbarCreated" : Hex(message);
+  calls.push_back("ChangeWindowMessageFilterEx(" + Name(window) + "," + name + "," + std::to_string(action) + ")");
+  return TRUE;
+}
+
 ATOM RecordingSystemCalls::GlobalAddAtomW(const wchar_t* name) {
   calls.push_back("GlobalAddAtomW(" + Narrow(name) + ")");
   return atom;

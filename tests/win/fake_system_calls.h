@@ -84,6 +84,7 @@ class RecordingSystemCalls : public SystemCalls {
   BOOL LockWorkStation() override;
   int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override;
   BOOL SetForegroundWindow(HWND window) override;
+  BOOL ChangeWindowMessageFilterEx(HWND window, UINT message, DWORD action) override;
   ATOM GlobalAddAtomW(const wchar_t* name) override;
   ATOM GlobalDeleteAtom(ATOM atom) override;
   BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) override;

@@ -12,6 +12,8 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
+// Initialisation lets the shell's restart message through first (MSGFLT_ALLOW).
+const char kAllowShellRestart[] = "ChangeWindowMessageFilterEx(main,TaskbarCreated,1)";
 const char kAddAtom[] = "GlobalAddAtomW(Velkaris_HOTKEY)";
 const char kRegister[] = "RegisterHotKey(main,0xC0DE,7,0x79)";  // Ctrl+Alt+Shift, VK_F10
 const char kRefusedBox[] = "MessageBoxW(main,0x30)";          // MB_OK | MB_ICONWARNING
@@ -28,10 +30,10 @@ struct HotKeyCase {
 void PrintTo(const HotKeyCase& c, std::ostream* os) { *os << c.name; }
 
 const HotKeyCase kHotKeyCases[] = {
-    {"NoAtom", 0, TRUE, {kAddAtom}, false, {"WM_CLOSE"}},
+    {"NoAtom", 0, TRUE, {kAllowShellRestart, kAddAtom}, false, {"WM_CLOSE"}},
     // Another copy of the program, or another program, holds the combination.
-    {"RegistrationRefused", 0xC0DE, FALSE, {kAddAtom, kRegister, kRefusedBox}, false, {"WM_CLOSE"}},
-    {"Registered", 0xC0DE, TRUE, {kAddAtom, kRegister}, true,
+    {"RegistrationRefused", 0xC0DE, FALSE, {kAllowShellRestart, kAddAtom, kRegister, kRefusedBox}, false, {"WM_CLOSE"}},
+    {"Registered", 0xC0DE, TRUE, {kAllowShellRestart, kAddAtom, kRegister}, true,
      {"WM_CLOSE", "UnregisterHotKey(main,0xC0DE)", "GlobalDeleteAtom(0xC0DE)"}},
 };
 

@@ -1,0 +1,131 @@
+// The real program hidden in the notification area when the shell loses its icons, and
+// when it ends while hidden. The desktop's shell stands in for Explorer: the icon is
+// deleted behind the program's back, as a restarted shell has none, and "TaskbarCreated"
+// is broadcast as a new shell does. Wine's log shows the program's own icon calls (with
+// its process id) and the shell adding and removing the icon.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "resource.h"
+#include "wine_desktop.h"
+
+#include <shellapi.h>
+
+namespace {
+
+constexpr char kNimAdd[] = "Shell_NotifyIconW dwMessage = 0, nid->cbSize=";
+constexpr char kNimDelete[] = "Shell_NotifyIconW dwMessage = 2, nid->cbSize=";
+
+DWORD ExStyle(HWND window) { return DWORD(::GetWindowLongPtrW(window, GWL_EXSTYLE)); }
+bool IsToolWindow(HWND window) { return (ExStyle(window) & WS_EX_TOOLWINDOW) && !(ExStyle(window) & WS_EX_APPWINDOW); }
+bool IsAppWindow(HWND window) { return (ExStyle(window) & WS_EX_APPWINDOW) && !(ExStyle(window) & WS_EX_TOOLWINDOW); }
+
+// How the desktop's shell names our icon in its log: id 128 of the main window.
+std::string ShellIconLine(const char* action, HWND window) {
+  char line[96];
+  std::snprintf(line, sizeof line, "%s id=0x80, hwnd=%016llX", action,
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)));
+  return line;
+}
+
+// Minimises the dialog into the notification area and waits for the shell's icon.
+bool HideInTheTray(WineDesktop& desktop, HWND main) {
+  ::SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  return IsToolWindow(main) && desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main));
+}
+
+TEST(TrayShellRestartE2E, TaskbarCreatedBringsTheIconBackAndItStillRestores) {
+  WineDesktop desktop("vk-tray-restart");
+  HWND main = desktop.StartMainWindow();
+  ASSERT_NE(nullptr, main);
+  const DWORD pid = ProcessOf(main);
+  ASSERT_TRUE(HideInTheTray(desktop, main));
+
+  // The shell forgets the icon, as a restarted one has none of the old ones.
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = NOTIFYICONDATAW_V3_SIZE;
+  nid.hWnd = main;
+  nid.uID = IDR_MAINFRAME;
+  ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &nid));
+  ASSERT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main)));
+
+  // The new shell's broadcast to every top-level window, the hidden dialog among them.
+  const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+  ASSERT_NE(0u, taskbarCreated);
+  ASSERT_TRUE(::SendNotifyMessageW(HWND_BROADCAST, taskbarCreated, 0, 0));
+  EXPECT_TRUE(desktop.WaitForLog(0, pid, kNimAdd, 2)) << "the program added its icon again";
+  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main), 2)) << "the shell shows it";
+  EXPECT_TRUE(IsToolWindow(main)) << "still hidden in the notification area";
+  EXPECT_TRUE(SaveScreenshot("tray_after_shell_restart"));
+
+  // A left click on the icon brings the dialog back. The desktop's shell keeps its icons
+  // at the right end of its taskbar, and ours is the only one.
+  HWND taskbar = ::FindWindowW(L"Shell_TrayWnd", nullptr);
+  ASSERT_NE(nullptr, taskbar);
+  RECT bar{};
+  ::GetWindowRect(taskbar, &bar);
+  ASSERT_TRUE(RunUnix("/usr/bin/xdotool", {"mousemove", std::to_string(bar.right - 10),
+                                           std::to_string((bar.top + bar.bottom) / 2), "click", "1"}));
+  ASSERT_TRUE(desktop.WaitForLog(0, pid, kNimDelete, 1)) << "the click reached the program";
+  for (int i = 0; i < 100 && !::IsWindowVisible(main); ++i) ::Sleep(20);
+  EXPECT_TRUE(::IsWindowVisible(main));
+  EXPECT_FALSE(::IsIconic(main));
+  EXPECT_TRUE(IsAppWindow(main));
+  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main), 2)) << "the shell took it away";
+}
+
+// Ways the program ends while hidden in the notification area that do not pass through
+// the close command of the system menu.
+struct EndingCase {
+  const char* name;
+  void (*end)(HWND main);
+  bool processEnds;  // after the session's end the system ends the process, not the program
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
+const EndingCase kEndingCases[] = {
+    // Another program (a task manager, an installer) asks the window to close.
+    {"WmClose", [](HWND main) { ::PostMessageW(main, WM_CLOSE, 0, 0); }, true},
+    {"SessionEnd",
+     [](HWND main) {
+       DWORD_PTR answer = 0;
+       ::SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+       ::SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer);
+     },
+     false},
+};
+
+class TrayEndingE2E : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(TrayEndingE2E, LeavesNoIconBehind) {
+  const EndingCase& c = GetParam();
+  WineDesktop desktop(std::string("vk-tray-end-") + c.name);
+  HWND main = desktop.StartMainWindow();
+  ASSERT_NE(nullptr, main);
+  const DWORD pid = ProcessOf(main);
+  ASSERT_TRUE(HideInTheTray(desktop, main));
+  ASSERT_EQ(0u, desktop.CountInLog(0, pid, kNimDelete));
+
+  c.end(main);
+  if (c.processEnds) {
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    ASSERT_NE(nullptr, process);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(process, 10000)) << "the program ended";
+    ::CloseHandle(process);
+  }
+  // The program itself took the icon away, and the shell has none left.
+  EXPECT_TRUE(desktop.WaitForLog(0, pid, kNimDelete, 1));
+  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main)));
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = NOTIFYICONDATAW_V3_SIZE;
+  nid.hWnd = main;
+  nid.uID = IDR_MAINFRAME;
+  EXPECT_FALSE(::Shell_NotifyIconW(NIM_MODIFY, &nid)) << "the shell still has the icon";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TrayEndingE2E, testing::ValuesIn(kEndingCases),
+                         [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
