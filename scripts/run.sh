@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds Velkaris and runs it under Wine. The release (32-bit) and 64-bit programs are
-# left in dist/ with the house skin beside each; this machine runs the 64-bit one.
+# Builds Velkaris and runs the release program, dist/win32/Velkaris.exe, as a user would:
+# under the Wine that runs 32-bit programs here (scripts/wow64.sh). The release and the
+# 64-bit program are left in dist/ with the house skin beside each.
 # With an X display the program simply runs until you close it. Without one, it starts a
 # virtual display with a Wine desktop, waits for the main window, saves a screenshot,
-# prints its path and closes the program.
+# prints its path and closes the program; it fails when no main window appears.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+export LC_ALL=C.UTF-8
 
 scripts/setup.sh
 scripts/build.sh --program >/dev/null
@@ -16,22 +18,31 @@ for arch in win32:i686 win64:x86_64; do
   mkdir -p "dist/$arch"
   # The shipped programs carry no debugging information.
   "$cpu-w64-mingw32-strip" -o "dist/$arch/Velkaris.exe" "build/$arch/app/Velkaris.exe"
-  [ -f "build/$arch/app/vk.style" ] && cp "build/$arch/app/vk.style" "dist/$arch/"
+  cp "build/$arch/app/vk.style" "dist/$arch/"
 done
 echo "run: dist/win32/Velkaris.exe (release) and dist/win64/Velkaris.exe are ready"
 
-export WINEPREFIX="$top/build/wineprefix"
+export VELKARIS_WINEPREFIX32="$top/build/wineprefix32"
 if [ -n "${DISPLAY:-}" ]; then
-  exec scripts/wine.sh dist/win64/Velkaris.exe
+  cd dist/win32
+  exec "$top/scripts/wine32.sh" Velkaris.exe
 fi
 
 source scripts/virtual_display.sh
-scripts/wine.sh explorer /desktop=Velkaris,800x600 "$top/dist/win64/Velkaris.exe" >/dev/null 2>&1 &
+stop_wine() { scripts/wow64.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
+(cd dist/win32 && exec "$top/scripts/wine32.sh" explorer /desktop=Velkaris,800x600 Velkaris.exe) >build/run.log 2>&1 &
 desktop=$!
+window=
 for _ in $(seq 1 300); do
-  xdotool search --name 'Velkaris' >/dev/null 2>&1 && break
+  window=$(xdotool search --onlyvisible --name '^Velkaris$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  kill -0 $desktop 2>/dev/null || break
   sleep 0.2
 done
+if [ -z "$window" ]; then
+  stop_wine
+  echo "run: the main window did not appear (Wine's output is in build/run.log)" >&2
+  exit 1
+fi
 sleep 3  # let the dialog finish painting
 shot="$top/build/screenshots/velkaris.png"
 mkdir -p "$(dirname "$shot")"
@@ -39,5 +50,5 @@ import -window root "$shot"
 # Close the program as a user would, with Alt+F4 on the focused dialog.
 xdotool key alt+F4 >/dev/null 2>&1 || true
 for _ in $(seq 1 50); do kill -0 $desktop 2>/dev/null || break; sleep 0.2; done
-/usr/lib/wine/wineserver64 -k 2>/dev/null || true
+stop_wine
 echo "run: screenshot saved to $shot"

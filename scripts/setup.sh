@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Makes a fresh Debian 12 machine ready to build, run and test Velkaris. Idempotent: it
-# installs only what is missing and rebuilds the cross-built libpng only when absent.
+# installs only what is missing, rebuilds the cross-built libpng only when absent, and
+# makes the Debian 13 root whose Wine runs the 32-bit build only once (scripts/wow64.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps="$top/build/deps"
 
-sudo_if_needed() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+# Installing needs root: run as root, or have sudo.
+sudo_if_needed() {
+  if [ "$(id -u)" = 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
+  else echo "setup: installing needs root; run as root or install sudo" >&2; exit 1
+  fi
+}
 
 packages=(
-  cmake make g++ pkg-config dpkg-dev
+  cmake make g++ pkg-config dpkg-dev ccache python3 procps debootstrap
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 mingw-w64-tools
   libz-mingw-w64-dev
   wine wine64 xvfb xdotool imagemagick x11-utils fonts-wqy-microhei
@@ -21,8 +28,10 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get update -q ||
+    { echo "setup: apt-get update failed" >&2; exit 1; }
+  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" ||
+    { echo "setup: installing ${missing[*]} failed" >&2; exit 1; }
 fi
 
 # libpng for the two mingw targets, cross-built from Debian's own source package so that
@@ -61,4 +70,5 @@ if [ ! -f "$deps/win64/lib/libpng16.a" ] || [ ! -f "$deps/win32/lib/libpng16.a" 
     cmake --install "$deps/build-png-$name" >/dev/null
   done
 fi
+"$top/scripts/wow64.sh" prepare
 echo "setup: ready"

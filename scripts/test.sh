@@ -1,35 +1,47 @@
 #!/usr/bin/env bash
-# Runs every test of Velkaris on this machine: set-up, the three builds, the host tests,
-# the Windows tests under Wine and the end-to-end tests on a virtual display. It ends
-# with CTest's summary and fails when any test fails.
+# Runs every test of Velkaris on this machine: set-up, the builds, the host tests (also
+# under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz targets replaying
+# their inputs), and on a virtual display the Windows unit and end-to-end tests of both
+# Windows builds: the 32-bit release under the Wine of the Debian 13 root, the 64-bit
+# one under the machine's Wine. It ends with CTest's summary and fails when any test
+# fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+# xdotool matches window titles such as "关于" as UTF-8 only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 
 scripts/setup.sh
-scripts/build.sh
-
-# The host tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# fuzz targets for a short smoke run each.
-[ -f build/host-asan/CMakeCache.txt ] ||
-  cmake -S . -B build/host-asan -DVK_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-echo "build: host-asan"
-cmake --build build/host-asan -j"${VK_JOBS:-$(nproc)}"
-echo "build: fuzz"
-scripts/fuzz_build.sh
+scripts/build.sh --tests
 
 source scripts/virtual_display.sh
 
-# One Wine prefix and one long-lived wine server for the whole run: starting a server
-# for each test would cost seconds apiece.
+# One Wine prefix and one long-lived wine server per Windows build for the whole run:
+# starting a server for each test would cost seconds apiece.
 export WINEPREFIX="$top/build/wineprefix"
-scripts/wine.sh cmd /c exit >/dev/null 2>&1 || true
-/usr/lib/wine/wineserver64 -p 2>/dev/null || true
-stop_wine() { /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
+export VELKARIS_WINEPREFIX32="$top/build/wineprefix32"
+wineserver32() { scripts/wow64.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" /usr/lib/wine/wineserver64 "$@"; }
+scripts/wine.sh cmd /c exit >/dev/null
+/usr/lib/wine/wineserver64 -p
+win32=build/win32
+if why32=$(scripts/wow64.sh usable); then
+  scripts/wine32.sh cmd /c exit >/dev/null
+  wineserver32 -p
+else
+  # The 32-bit build's tests are those of the 64-bit build, shown as skipped with the
+  # reason.
+  echo "test: the 32-bit build's Windows tests cannot run here: $why32"
+  win32=build/win32-skipped
+  ctest --test-dir build/win64 -N | sed -n 's/^ *Test *#[0-9]*: win64\./win32./p' |
+    scripts/skip_tests.sh "$win32" "this machine cannot run 32-bit programs: $why32"
+fi
+stop_wine() {
+  /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+  [ "$win32" = build/win32 ] && { wineserver32 -k 2>/dev/null || true; }
+}
 trap 'stop_wine; kill ${vk_xvfb_pid:-} 2>/dev/null || true' EXIT
 
 # CTest runs the tests of every build together from one file, so one summary ends the
-# run. The i686 build is compiled and linked above; this machine cannot run 32-bit
-# programs.
-printf 'subdirs("host")\nsubdirs("host-asan")\nsubdirs("fuzz")\nsubdirs("win64")\n' > build/CTestTestfile.cmake
+# run. Test names start with their build: host., asan., fuzz., win32., win64.
+printf 'subdirs("host")\nsubdirs("host-asan")\nsubdirs("%s")\nsubdirs("win64")\n' "${win32#build/}" > build/CTestTestfile.cmake
 ctest --test-dir build -j2 --output-on-failure --timeout 600

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in the project's own prefix (build/wineprefix, or
-# $WINEPREFIX when set), creating the prefix on first use.
+# $WINEPREFIX when set), creating the prefix on first use. scripts/wine32.sh runs this
+# same script inside the Debian 13 root, for the 32-bit build.
 #   scripts/wine.sh PROGRAM.exe [ARGS...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$top/build/wineprefix}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree=;mshtml="}
 export WINEDEBUG=${WINEDEBUG:-"-all,fixme+ntdll"}
+# Names such as "宋体" pass through the locale on their way into the registry.
+export LC_ALL=C.UTF-8
 wine64=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
 
 if [ ! -f "$WINEPREFIX/.velkaris-ready" ]; then
   # Several tests may start at once: one creates the prefix, the others wait for it.
@@ -15,17 +19,22 @@ if [ ! -f "$WINEPREFIX/.velkaris-ready" ]; then
   exec 9>"$WINEPREFIX.lock"
   flock 9
   if [ ! -f "$WINEPREFIX/.velkaris-ready" ]; then
-    "$wine64" wineboot -i >/dev/null 2>&1 || true
+    if ! "$wine64" wineboot -i >"$WINEPREFIX.log" 2>&1 || ! "$wineserver" -w ||
+      [ ! -f "$WINEPREFIX/system.reg" ]; then
+      echo "wine: creating the Wine prefix $WINEPREFIX failed (see $WINEPREFIX.log)" >&2
+      exit 1
+    fi
     # The dialogs ask for the font SimSun ("宋体"); map it to the CJK font we install.
     for name in SimSun 宋体 NSimSun; do
-      "$wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$name" /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || true
+      "$wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$name" /d "WenQuanYi Micro Hei" /f >>"$WINEPREFIX.log" 2>&1 ||
+        { echo "wine: cannot map the font $name in $WINEPREFIX" >&2; exit 1; }
     done
     # Caption buttons of the system look are drawn with the Marlett font.
     if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
       mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
       cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
-    /usr/lib/wine/wineserver64 -w 2>/dev/null || wineserver -w 2>/dev/null || true
+    "$wineserver" -w
     touch "$WINEPREFIX/.velkaris-ready"
   fi
   flock -u 9

@@ -7,9 +7,10 @@
 # and in a held one. A corrupt skin file gives the system's look and a working program.
 #
 # Env: VK_EXE (the built Velkaris.exe; vk.style beside it is the house skin),
+#      VK_WINE (the script that runs a program of that build under Wine),
 #      VK_BINARY_DIR, VK_SOURCE_DIR.
 set -euo pipefail
-: "${VK_EXE:?}" "${VK_BINARY_DIR:?}" "${VK_SOURCE_DIR:?}"
+: "${VK_EXE:?}" "${VK_WINE:?}" "${VK_BINARY_DIR:?}" "${VK_SOURCE_DIR:?}"
 
 probe() { python3 "$VK_SOURCE_DIR/tests/e2e/skin_probe.py" "$@"; }
 images=$VK_SOURCE_DIR/skins/house/images
@@ -29,11 +30,12 @@ unset DISPLAY
 # shellcheck source=/dev/null
 source "$VK_SOURCE_DIR/scripts/virtual_display.sh"
 desktop_pid=
-# Ends the copies of the program this script started: those running in its folders.
+# Ends the copies of the program this script started: those running in its folders
+# (seen from here with the path of the root they run in before it, when Wine runs in one).
 end_programs() {
   local p
   for p in $(pgrep -f 'Velkaris\.exe' || true); do
-    case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in "$work"/*) kill "$p" 2>/dev/null || true ;; esac
+    case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in *"$work"/*) kill "$p" 2>/dev/null || true ;; esac
   done
 }
 cleanup() {
@@ -80,7 +82,7 @@ expect_not_near() {
 # Runs one look: a copy of the program in FOLDER, in a desktop of its own.
 start() {
   local folder=$1
-  (cd "$folder" && exec "$VK_SOURCE_DIR/scripts/wine.sh" explorer "/desktop=vk-$2,800x600" Velkaris.exe) >/dev/null 2>&1 &
+  (cd "$folder" && exec "$VK_WINE" explorer "/desktop=vk-$2,800x600" Velkaris.exe) >/dev/null 2>&1 &
   desktop_pid=$!
   main=$(find_window Velkaris) || { fail "$2: no main window"; return 1; }
   sleep 2
