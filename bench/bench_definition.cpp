@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "definition_check.h"
 #include "schema.h"
 #include "skin_text.h"
 
@@ -141,6 +142,39 @@ void BM_ReadProperties(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadProperties)->Unit(benchmark::kMillisecond);
 
+// The skin author's check of the same text: the same reader with the check listening,
+// every skipped or partly used line found, and the image-naming lines gathered for the
+// image check. The generated text sets each property many times, so nearly all of its
+// findings are replaced values (about 78,000), kept compact until their text is asked for.
+void BM_CheckDefinition(benchmark::State& state) {
+  const Definition& def = GeneratedDefinition();
+  size_t findings = 0;
+  for (auto _ : state) {
+    DefinitionCheckRun run = RunDefinitionCheck(std::make_shared<TextSource>(def.utf16), "NORMAL_INI", kScreen);
+    findings = run.findings.size() + run.replaced.size();
+    benchmark::DoNotOptimize(findings);
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(double(kLines), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["findings"] = double(findings);
+}
+BENCHMARK(BM_CheckDefinition)->Unit(benchmark::kMillisecond);
+
+// The same with every finding given its text, as `vkskin check` prints them.
+void BM_CheckDefinitionWithText(benchmark::State& state) {
+  const Definition& def = GeneratedDefinition();
+  size_t findings = 0;
+  for (auto _ : state) {
+    DefinitionCheckRun run = RunDefinitionCheck(std::make_shared<TextSource>(def.utf16), "NORMAL_INI", kScreen);
+    findings = run.AllFindings().size();
+    benchmark::DoNotOptimize(findings);
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(double(kLines), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["findings"] = double(findings);
+}
+BENCHMARK(BM_CheckDefinitionWithText)->Unit(benchmark::kMillisecond);
+
 int InihHandler(void* user, const char* section, const char* name, const char* value) {
   auto& map = *static_cast<std::unordered_map<std::string, std::string>*>(user);
   std::string key = section;
@@ -212,6 +246,16 @@ int main(int argc, char** argv) {
   if (ours != reporter.times.end() && inih != reporter.times.end() && ours->second > 0) {
     std::printf("ReadProperties vs inih on %d lines: %.2fx inih's speed (goal >= 1.00)\n",
                 kLines, inih->second / ours->second);
+  }
+  const auto check = reporter.times.find("BM_CheckDefinition");
+  if (ours != reporter.times.end() && check != reporter.times.end() && ours->second > 0) {
+    std::printf("Checking vs ReadProperties on %d lines: %.2fx its time (goal <= 2.00)\n", kLines,
+                check->second / ours->second);
+  }
+  const auto text = reporter.times.find("BM_CheckDefinitionWithText");
+  if (ours != reporter.times.end() && text != reporter.times.end() && ours->second > 0) {
+    std::printf("Checking with every finding's text vs ReadProperties: %.2fx its time\n",
+                text->second / ours->second);
   }
   return 0;
 }

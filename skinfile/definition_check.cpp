@@ -1,6 +1,8 @@
 #include "definition_check.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 
 #include "name_suggestion.h"
 #include "schema.h"
@@ -20,7 +22,8 @@ bool NamesImage(int propertyId) {
 
 std::string Utf8(std::u16string_view s) { return SkinToUtf8(s); }
 
-std::string Section(uint32_t key) {
+// "[CLASS.PART(STATE)]" of a property or section key.
+std::string SectionText(uint32_t key) {
   const SkinKeyFields f = DecodeSkinPropertyKey(key);
   return "[" + SkinSectionName(f.classId, f.partId, f.stateId) + "]";
 }
@@ -73,15 +76,9 @@ std::string Join(const std::vector<std::string_view>& words) {
 
 bool RecordingLineSource::ReadLine(std::u16string& line) {
   if (!inner_->ReadLine(line)) return false;
-  if (starts_.empty()) starts_.push_back(0);
-  text_ += line;
-  starts_.push_back(text_.size());
+  last_.assign(line);  // reuses the buffer: no allocation once it is wide enough
+  ++count_;
   return true;
-}
-
-std::u16string_view RecordingLineSource::Line(size_t number) const {
-  if (number == 0 || number >= starts_.size()) return {};
-  return std::u16string_view(text_).substr(starts_[number - 1], starts_[number] - starts_[number - 1]);
 }
 
 // ---- DefinitionCheck ------------------------------------------------------------------
@@ -147,16 +144,17 @@ void DefinitionCheck::OnLine(const SkinLineReport& r) {
     case SkinLineOutcome::kIntList: {
       std::string message = std::string(SkinPropertyName(r.propertyId)) +
                             " is a list of numbers, which the engine does not store: the line is ignored";
-      const auto earlier = recordLine_.find(r.key);
-      if (r.replaced && earlier != recordLine_.end())
-        message += ", and it removes the value line " + std::to_string(earlier->second) + " gave";
+      uint32_t* earlier = recordLine_.Find(r.key);
+      if (r.replaced && earlier && *earlier != 0)
+        message += ", and it removes the value line " + std::to_string(*earlier) + " gave";
       Add(SkinCheckCode::kIntListIgnored, r, Column(r, r.name), message);
-      recordLine_.erase(r.key);
-      images_.erase(r.key);
+      if (earlier) *earlier = 0;
+      if (SkinImageUse* use = images_.Find(r.key)) use->line = 0;
       break;
     }
   }
 }
+
 
 void DefinitionCheck::OnHeader(const SkinLineReport& r) {
   CloseIgnoredSection();
@@ -232,7 +230,7 @@ void DefinitionCheck::OnHeader(const SkinLineReport& r) {
   if (r.key != 0 && r.headerFault == SkinHeaderFault::kTrailingText) {
     Add(SkinCheckCode::kHeaderLastCharacterDropped, r, Column(r, text.substr(text.size() - 1)),
         "the header does not end in ']': its last character " + Quote(r, text.substr(text.size() - 1)) +
-            " is dropped as if it were, and it reads as " + Section(r.key),
+            " is dropped as if it were, and it reads as " + SectionText(r.key),
         "end the header with ']'");
   }
   if (r.key == 0) {
@@ -256,29 +254,18 @@ void DefinitionCheck::CloseIgnoredSection() {
 void DefinitionCheck::Finish() { CloseIgnoredSection(); }
 
 void DefinitionCheck::OnStored(const SkinLineReport& r) {
-  auto [it, fresh] = recordLine_.try_emplace(r.key, r.number);
-  if (!fresh) {
-    if (r.replaced) {
-      Add(SkinCheckCode::kDuplicateProperty, r, Column(r, r.name),
-          std::string(SkinPropertyName(r.propertyId)) + " of " + Section(r.key) +
-              " is set again: line " + std::to_string(r.number) + " replaces line " +
-              std::to_string(it->second));
-    }
-    it->second = r.number;
-  }
+  uint32_t& earlier = recordLine_.FindOrInsert(r.key);
+  if (earlier != 0 && r.replaced)
+    replaced_.push_back({uint32_t(r.number), earlier, r.key, uint32_t(Column(r, r.name))});
+  earlier = uint32_t(r.number);
   if (NamesImage(r.propertyId)) {
-    if (r.value.empty()) {
-      images_.erase(r.key);
-    } else {
-      SkinImageUse use;
-      use.line = r.number;
-      use.column = Column(r, r.value);
-      use.key = r.key;
-      use.propertyId = r.propertyId;
-      use.name.assign(r.value);
-      use.written.assign(Original(r, r.value));
-      images_[r.key] = std::move(use);
-    }
+    SkinImageUse& use = images_.FindOrInsert(r.key);
+    use.line = r.value.empty() ? 0 : r.number;  // an empty name names no image
+    use.column = Column(r, r.value);
+    use.key = r.key;
+    use.propertyId = r.propertyId;
+    use.name.assign(r.value);
+    use.written.assign(Original(r, r.value));
   }
   CheckValue(r);
 }
@@ -363,7 +350,46 @@ void DefinitionCheck::CheckValue(const SkinLineReport& r) {
 
 std::vector<SkinImageUse> DefinitionCheck::ImageUses() const {
   std::vector<SkinImageUse> out;
-  for (const auto& entry : images_) out.push_back(entry.second);
+  images_.ForEach([&](uint32_t, const SkinImageUse& use) {
+    if (use.line != 0) out.push_back(use);
+  });
   std::sort(out.begin(), out.end(), [](const SkinImageUse& a, const SkinImageUse& b) { return a.line < b.line; });
+  return out;
+}
+
+DefinitionCheckRun RunDefinitionCheck(std::shared_ptr<SkinSource> source, const std::string& resource,
+                                      const SkinScreen& screen) {
+  DefinitionCheckRun run;
+  auto lines = std::make_shared<RecordingLineSource>(std::move(source));
+  DefinitionCheck check(resource, lines.get());
+  run.schema = std::make_shared<CSkinManagerSchema>(lines, screen);
+  run.schema->ReadProperties(&check);
+  check.Finish();
+  run.resource = resource;
+  run.findings = check.TakeFindings();
+  run.replaced = check.TakeReplaced();
+  run.imageUses = check.ImageUses();
+  return run;
+}
+
+std::vector<SkinFinding> DefinitionCheckRun::AllFindings() {
+  std::vector<SkinFinding> out = std::move(findings);
+  out.reserve(out.size() + replaced.size());
+  FlatU32Map<std::string> sections;  // section key -> "[CLASS.PART(STATE)]"
+  for (const SkinReplacedValue& r : replaced) {
+    std::string& section = sections.FindOrInsert(r.key & ~uint32_t(16383));
+    if (section.empty()) section = SectionText(r.key & ~uint32_t(16383));
+    char numbers[64];
+    const int n = std::snprintf(numbers, sizeof numbers, " is set again: line %u replaces line %u",
+                                unsigned(r.line), unsigned(r.earlierLine));
+    SkinFinding finding;
+    finding.code = SkinCheckCode::kDuplicateProperty;
+    finding.resource = resource;
+    finding.line = r.line;
+    finding.column = r.column;
+    finding.message.append(SkinPropertyName(DecodeSkinPropertyKey(r.key).propertyId)).append(" of ").append(section).append(numbers, size_t(n));
+    out.push_back(std::move(finding));
+  }
+  replaced.clear();
   return out;
 }

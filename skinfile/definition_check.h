@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "definition_sink.h"
+#include "flat_u32_map.h"
 #include "skin_check.h"
 #include "skin_types.h"
 
-// A line source that hands on another's lines and keeps a copy of each as it was read,
-// so that findings can quote the author's letter case (the reader upper-cases in place).
+// A line source that hands on another's lines and keeps a copy of the last one as it was
+// read, so that findings can quote the author's letter case (the reader upper-cases its
+// line in place). The reader tells its listener of a line before it reads the next.
 class RecordingLineSource : public SkinSource {
  public:
   explicit RecordingLineSource(std::shared_ptr<SkinSource> inner) : inner_(std::move(inner)) {}
@@ -22,18 +23,27 @@ class RecordingLineSource : public SkinSource {
   std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
     return inner_->LoadImage(name);
   }
-  // Line `number` (1-based) as read; empty past the last.
-  std::u16string_view Line(size_t number) const;
+  // Line `number` (1-based) as read, while it is the last one read; empty otherwise.
+  std::u16string_view Line(size_t number) const {
+    return number == count_ ? std::u16string_view(last_) : std::u16string_view();
+  }
 
  private:
   std::shared_ptr<SkinSource> inner_;
-  std::u16string text_;         // every line, one after another
-  std::vector<size_t> starts_;  // where each line starts in text_, plus the end
+  std::u16string last_;
+  size_t count_ = 0;
+};
+
+// A line whose value replaces an earlier line's for the same key (duplicate-property).
+// A large definition may hold these by the ten thousand, so they are kept this small and
+// become findings with text only when asked for (DefinitionCheckRun::AllFindings).
+struct SkinReplacedValue {
+  uint32_t line, earlierLine, key, column;
 };
 
 // A property line that names an image and is still in force at the end of the text.
 struct SkinImageUse {
-  size_t line = 0, column = 1;
+  size_t line = 0, column = 1;  // line 0: none
   uint32_t key = 0;  // the property key: its section and property
   int propertyId = 0;
   std::u16string name;     // as the record holds it (upper case)
@@ -50,7 +60,9 @@ class DefinitionCheck : public SkinDefinitionSink {
   // Closes the last section; call once after the read.
   void Finish();
 
-  std::vector<SkinFinding>& Findings() { return findings_; }
+  // Takes the findings other than replaced values, in the order found.
+  std::vector<SkinFinding> TakeFindings() { return std::move(findings_); }
+  std::vector<SkinReplacedValue> TakeReplaced() { return std::move(replaced_); }
   // The image-naming lines in force, in line order.
   std::vector<SkinImageUse> ImageUses() const;
 
@@ -71,6 +83,7 @@ class DefinitionCheck : public SkinDefinitionSink {
   std::string resource_;
   const RecordingLineSource* lines_;
   std::vector<SkinFinding> findings_;
+  std::vector<SkinReplacedValue> replaced_;
 
   bool sawHeader_ = false;
   // The header whose section is ignored, while its lines are counted.
@@ -78,6 +91,28 @@ class DefinitionCheck : public SkinDefinitionSink {
   size_t ignoredHeaderLine_ = 0;
   size_t hiddenLines_ = 0;
 
-  std::unordered_map<uint32_t, size_t> recordLine_;  // key -> line of the record in force
-  std::unordered_map<uint32_t, SkinImageUse> images_;  // key -> image-naming line in force
+  // A large definition repeats keys by the thousand: these maps are the engine's own flat
+  // table, and their entries are reused in place (line 0 marks an entry with nothing).
+  FlatU32Map<uint32_t> recordLine_;      // key -> line of the record in force
+  FlatU32Map<SkinImageUse> images_;      // key -> image-naming line in force
 };
+
+class CSkinManagerSchema;
+
+// What checking a definition text gives: the schema the engine's reader filled, the
+// findings of its lines and the image-naming lines in force.
+struct DefinitionCheckRun {
+  std::string resource;
+  std::shared_ptr<CSkinManagerSchema> schema;
+  std::vector<SkinFinding> findings;  // all but the replaced values
+  std::vector<SkinReplacedValue> replaced;
+  std::vector<SkinImageUse> imageUses;
+
+  // `findings` with a duplicate-property finding for each replaced value added.
+  std::vector<SkinFinding> AllFindings();
+};
+
+// Reads `source` with the engine's reader and a DefinitionCheck listening; findings name
+// `resource`.
+DefinitionCheckRun RunDefinitionCheck(std::shared_ptr<SkinSource> source, const std::string& resource,
+                                      const SkinScreen& screen);

@@ -160,22 +160,16 @@ SkinCheckResult CheckSkin(const std::shared_ptr<CSkinManagerResourceFile>& file,
   SkinCheckResult result;
   CheckThemeSelection(*file, theme, result.findings);
 
-  std::shared_ptr<CSkinManagerSchema> schema;
-  std::vector<SkinImageUse> uses;
+  DefinitionCheckRun run;
   if (file->HasText()) {
     result.definition = SkinToUtf8(file->DefinitionName());
-    auto lines = std::make_shared<RecordingLineSource>(file);
-    DefinitionCheck check(result.definition, lines.get());
-    schema = std::make_shared<CSkinManagerSchema>(lines, kCheckScreen);
-    schema->ReadProperties(&check);
-    check.Finish();
-    file->SetPremultiplyAlpha(schema->PremultiplyAlpha());
-    uses = check.ImageUses();
-    std::vector<SkinFinding>& found = check.Findings();
-    result.findings.insert(result.findings.end(), std::make_move_iterator(found.begin()),
-                           std::make_move_iterator(found.end()));
+    run = RunDefinitionCheck(file, result.definition, kCheckScreen);
+    file->SetPremultiplyAlpha(run.schema->PremultiplyAlpha());
+    std::vector<SkinFinding> lines = run.AllFindings();
+    result.findings.insert(result.findings.end(), std::make_move_iterator(lines.begin()),
+                           std::make_move_iterator(lines.end()));
   }
-  std::vector<SkinFinding> images = CheckSkinImages(*file, schema.get(), result.definition, uses);
+  std::vector<SkinFinding> images = CheckSkinImages(*file, run.schema.get(), result.definition, run.imageUses);
   result.findings.insert(result.findings.end(), std::make_move_iterator(images.begin()),
                          std::make_move_iterator(images.end()));
   result.Finish();

@@ -182,6 +182,15 @@ const ErrorCase kErrorCases[] = {
     {"PackMissingFolder", {"pack", "@/nowhere", "@/x.style"}, 3, "vkskin pack: @/nowhere: not a folder\n"},
     {"PackBadMachine", {"pack", "--machine", "arm", "@/src", "@/x.style"}, 2,
      "vkskin pack: --machine takes i686 or x86_64, not 'arm'\n"},
+    {"CheckWithoutPath", {"check", "--json"}, 2,
+     "vkskin check: expects one SOURCE_DIR or FILE.style (vkskin check --help)\n"},
+    {"CheckUnknownOption", {"check", "--fast", "@/src"}, 2,
+     "vkskin check: unknown option '--fast' (vkskin check --help)\n"},
+    {"CheckThemeWithoutName", {"check", "@/src", "--theme"}, 2, "vkskin check: --theme takes a NAME"},
+    {"CheckMissingFile", {"check", "@/none.style"}, 3,
+     "vkskin check: @/none.style: cannot read the file (missing, unreadable or over 256 MiB)\n"},
+    {"CheckNotAModule", {"check", "@/src/normal.ini"}, 3,
+     "vkskin check: @/src/normal.ini: not a PE module (no MZ header)\n"},
 };
 
 class VkskinErrors : public Vkskin, public testing::WithParamInterface<ErrorCase> {};
@@ -202,8 +211,47 @@ TEST_P(VkskinErrors, OneLineOnStderrAndNonZeroStatus) {
 INSTANTIATE_TEST_SUITE_P(Cases, VkskinErrors, testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The sample's one fault is its PNG, which is only the PNG mark: an error on the line
+// that names it, in the source file, and status 1.
+TEST_F(Vkskin, CheckPointsAtTheSourceFiles) {
+  const ToolRun run = Exec({"check", Src()});
+  EXPECT_EQ(1, run.status) << run.err;
+  EXPECT_EQ(Src() + "/normal.ini:5:13: error: image 'blue\\button.png' cannot be decoded: PNG data of 9 bytes "
+                    "is too short; the part is not drawn [bad-image]\n" +
+                Src() + ": 1 error, 0 warnings, 0 notes (definition " + Src() + "/normal.ini)\n",
+            run.out);
+  EXPECT_EQ("", run.err);
+}
+
+TEST_F(Vkskin, CheckOfAPackedSkinPointsAtItsResources) {
+  ASSERT_EQ(0, Pack().status);
+  const ToolRun run = Exec({"check", Skin()});
+  EXPECT_EQ(1, run.status) << run.err;
+  EXPECT_EQ(0u, run.out.find("Normal_ini:5:13: error: image 'blue\\button.png'")) << run.out;
+}
+
+TEST_F(Vkskin, CheckJsonIsOneDocument) {
+  const ToolRun run = Exec({"check", "--json", Src()});
+  EXPECT_EQ(1, run.status) << run.err;
+  EXPECT_EQ("{\"file\": \"" + Src() + "\", \"definition\": \"" + Src() + "/normal.ini\", \"findings\": [\n"
+            "  {\"file\": \"" + Src() + "/normal.ini\", \"line\": 5, \"column\": 13, \"severity\": \"error\", "
+            "\"code\": \"bad-image\", \"message\": \"image 'blue\\\\button.png' cannot be decoded: PNG data of 9 "
+            "bytes is too short; the part is not drawn\", \"suggestion\": null}\n"
+            "], \"errors\": 1, \"warnings\": 0, \"notes\": 0}\n",
+            run.out);
+}
+
+TEST_F(Vkskin, StrictPackRefusesAndWritesNothing) {
+  const std::string out = (Dir() / "strict.style").string();
+  const ToolRun run = Exec({"pack", "--strict", Src(), out});
+  EXPECT_EQ(1, run.status);
+  EXPECT_NE(std::string::npos, run.err.find("[bad-image]")) << run.err;
+  EXPECT_NE(std::string::npos, run.err.find("vkskin pack: --strict: not packed")) << run.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
 TEST_F(Vkskin, EveryCommandHasHelp) {
-  for (const char* command : {"info", "dump", "get", "pack"}) {
+  for (const char* command : {"info", "dump", "get", "pack", "check"}) {
     const ToolRun help = Exec({command, "--help"});
     EXPECT_EQ(0, help.status);
     EXPECT_EQ(0u, help.out.find(std::string("usage: vkskin ") + command)) << help.out;
