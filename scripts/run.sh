@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Velkaris and runs the release program, dist/win32/Velkaris.exe, as a user would:
-# under the Wine that runs 32-bit programs here (scripts/wow64.sh). The release and the
-# 64-bit program are left in dist/ with the house skin beside each.
+# under the Wine that runs 32-bit programs here (scripts/wow64.sh), or, on a machine that
+# cannot run 32-bit code at all, the 64-bit dist/win64/Velkaris.exe, saying so. Both
+# programs are left in dist/ with the house skin beside each.
 # With an X display the program simply runs until you close it. Without one, it starts a
 # virtual display with a Wine desktop, waits for the main window, saves a screenshot,
 # prints its path and closes the program; it fails when no main window appears.
@@ -23,14 +24,22 @@ done
 echo "run: dist/win32/Velkaris.exe (release) and dist/win64/Velkaris.exe are ready"
 
 export VELKARIS_WINEPREFIX32="$top/build/wineprefix32"
+export WINEPREFIX="$top/build/wineprefix"
+if why=$(scripts/wow64.sh usable); then
+  build=win32 wine=scripts/wine32.sh
+  stop_wine() { scripts/wow64.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
+else
+  echo "run: this machine cannot run the 32-bit release ($why); running the 64-bit build instead"
+  build=win64 wine=scripts/wine.sh
+  stop_wine() { /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
+fi
 if [ -n "${DISPLAY:-}" ]; then
-  cd dist/win32
-  exec "$top/scripts/wine32.sh" Velkaris.exe
+  cd "dist/$build"
+  exec "$top/$wine" Velkaris.exe
 fi
 
 source scripts/virtual_display.sh
-stop_wine() { scripts/wow64.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
-(cd dist/win32 && exec "$top/scripts/wine32.sh" explorer /desktop=Velkaris,800x600 Velkaris.exe) >build/run.log 2>&1 &
+(cd "dist/$build" && exec "$top/$wine" explorer /desktop=Velkaris,800x600 Velkaris.exe) >build/run.log 2>&1 &
 desktop=$!
 window=
 for _ in $(seq 1 300); do
