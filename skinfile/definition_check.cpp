@@ -28,7 +28,9 @@ std::string SectionText(uint32_t key) {
   return "[" + SkinSectionName(f.classId, f.partId, f.stateId) + "]";
 }
 
-std::string LinesWord(size_t n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); }
+std::string LinesWord(size_t n) {
+  return n == 0 ? "no line" : std::to_string(n) + (n == 1 ? " line" : " lines");
+}
 
 // What the fields a scan did not reach hold, per kind and number of fields read.
 std::string UnreadFields(SkinValueType kind, int fields) {
@@ -160,6 +162,12 @@ void DefinitionCheck::OnHeader(const SkinLineReport& r) {
   CloseIgnoredSection();
   sawHeader_ = true;
   const std::u16string_view text = r.content;
+  // A name as the header writes it: found in the line when no blank splits it, else as
+  // the reader has it (upper case, blanks removed).
+  const auto written = [&](std::u16string_view name) {
+    const size_t at = name.empty() ? text.npos : text.find(name);
+    return Utf8(at == text.npos ? name : Original(r, text.substr(at, name.size())));
+  };
   const size_t headerColumn = Column(r, text);
   switch (r.headerFault) {
     case SkinHeaderFault::kNone:
@@ -192,7 +200,7 @@ void DefinitionCheck::OnHeader(const SkinLineReport& r) {
       const std::string_view near = NearestSkinName(r.className, SkinClassNames());
       Add(SkinCheckCode::kUnknownClass, r, headerColumn + 1,
           r.className.empty() ? "the header names no class: the section is ignored"
-                              : "unknown class '" + Utf8(r.className) + "': the section is ignored",
+                              : "unknown class '" + written(r.className) + "': the section is ignored",
           near.empty() ? "" : "did you mean '" + std::string(near) + "'?");
       break;
     }
@@ -204,7 +212,7 @@ void DefinitionCheck::OnHeader(const SkinLineReport& r) {
       Add(SkinCheckCode::kUnknownPart, r, dot == text.npos ? headerColumn : Column(r, text) + dot + 1,
           parts.empty() ? "class " + std::string(SkinClassName(classId)) + " has no parts: the section is ignored"
                         : "class " + std::string(SkinClassName(classId)) + " has no part '" +
-                              Utf8(r.partName) + "': the section is ignored",
+                              written(r.partName) + "': the section is ignored",
           near.empty() ? "" : "did you mean '" + std::string(near) + "'?");
       break;
     }
@@ -218,7 +226,7 @@ void DefinitionCheck::OnHeader(const SkinLineReport& r) {
       const size_t open = text.find(u'(');
       std::string message =
           states.empty() ? owner + " has no states: the section is ignored"
-                         : "unknown state '" + Utf8(r.stateName) + "' of " + owner + " (" +
+                         : "unknown state '" + written(r.stateName) + "' of " + owner + " (" +
                                Join(states) + "): the section is ignored";
       if (!text.empty() && text.size() >= 2 && text[text.size() - 2] != u')' && !states.empty())
         message += "; the state runs to the last character before ']', so a missing ')' cuts it short";

@@ -72,6 +72,12 @@ bool PngHasAlpha(const PngFacts& f) { return f.colorType == 4 || f.colorType == 
 
 std::string Size(int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
 
+// "the last 2 rows are" / "the last column is"
+std::string LastLines(int64_t n, bool columns) {
+  const char* what = columns ? (n == 1 ? "column" : "columns") : (n == 1 ? "row" : "rows");
+  return "the last " + (n == 1 ? std::string() : std::to_string(n) + " ") + what + (n == 1 ? " is" : " are");
+}
+
 // One decoded image and what its source says, kept per normalised name.
 struct Inspected {
   bool present = false;  // a PNG resource with the mark, or a BITMAP resource
@@ -204,11 +210,12 @@ void ImageChecker::CheckUse(const SkinImageUse& use) {
             " is not a multiple of IMAGECOUNT " + std::to_string(frames.count) + " (" +
             (frames.horizontal ? "side by side" : "stacked") + "), so " +
             (along < frames.count ? std::string("its frames are empty and nothing is drawn")
-                                  : std::to_string(along % frames.count) + " pixels are never drawn"));
+                                  : LastLines(along % frames.count, frames.horizontal) + " never drawn"));
   }
 
-  // Margins cut the background image; glyphs are drawn at their own size.
-  const bool background = use.propertyId == skinprop::kImageFile || use.propertyId == skinprop::kImageFile1;
+  // Margins cut the background image; glyphs, and the images a glyph is chosen from by
+  // size, are drawn at their own size.
+  const bool background = use.propertyId == skinprop::kImageFile;
   if (!background || cls->GetEnum(f.partId, f.stateId, skinprop::kSizingType, kSizingStretch) == kSizingTrueSize)
     return;
   const SkinRect m = cls->GetRect(f.partId, f.stateId, skinprop::kSizingMargins, 0, 0, 0, 0);
