@@ -2,6 +2,8 @@
 // vocabulary so that the drawing code names them instead of numbering them.
 #pragma once
 
+#include "skin_property_ids.h"
+
 struct SkinPartIds {
   // WINDOW
   int caption, frameLeft, frameRight, frameBottom, dialog;
@@ -18,7 +20,7 @@ const SkinPartIds& SkinParts();
 
 // Property numbers read by the window drawing besides those of the background drawing.
 namespace skinwinprop {
-constexpr int kTextColor = 3803;
-constexpr int kContentMargins = 3602;
-constexpr int kCaptionMargins = 3603;
+constexpr int kTextColor = kProp_TEXTCOLOR;
+constexpr int kContentMargins = kProp_CONTENTMARGINS;
+constexpr int kCaptionMargins = kProp_CAPTIONMARGINS;
 }  // namespace skinwinprop

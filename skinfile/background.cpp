@@ -14,8 +14,12 @@ using namespace skinprop;
 // The WINDOW class's frame parts FRAMELEFT .. SMALLFRAMEBOTTOM: their images are the
 // window's border, whose centre is the client area the window paints itself; a skin's
 // BORDERONLY is ignored for them so that the frame is always drawn whole.
-constexpr int kWindowFirstFramePart = 7;
-constexpr int kWindowLastFramePart = 12;
+bool IsWindowFramePart(int part) {
+  // Named, not numbered: the vocabulary's part list is the one place their numbers live.
+  static const int first = LookupPartId(u"WINDOW", u"FRAMELEFT");
+  static const int last = LookupPartId(u"WINDOW", u"SMALLFRAMEBOTTOM");
+  return part >= first && part <= last;
+}
 
 constexpr SkinColor kDefaultTransparentColor = SkinRgb(255, 0, 255);
 
@@ -110,8 +114,7 @@ bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, 
       transparent ? cls.GetColor(part, state, kTransparentColor, kDefaultTransparentColor) : kNoColor;
 
   bool borderOnly = cls.GetBool(part, state, kBorderOnly, false);
-  if (cls.ClassId() == cls.Schema().WindowClassId() && part >= kWindowFirstFramePart &&
-      part <= kWindowLastFramePart)
+  if (cls.ClassId() == cls.Schema().WindowClassId() && IsWindowFramePart(part))
     borderOnly = false;
 
   image->SetMirror(cls.GetBool(part, state, kMirrorImage, true));

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "schema.h"
+#include "skin_property_ids.h"
 #include "skin_types.h"
 #include "surface.h"
 
@@ -27,29 +28,30 @@ constexpr int kThemeSizeDraw = 2;
 
 // Property numbers the background drawing reads (the vocabulary's numbers).
 namespace skinprop {
-constexpr int kTransparent = 2201;
-constexpr int kBorderOnly = 2203;
-constexpr int kGlyphTransparent = 2206;
-constexpr int kMirrorImage = 2209;
-constexpr int kUniformSizing = 2210;
-constexpr int kImageCount = 2401;
-constexpr int kBorderSize = 2403;
-constexpr int kTrueSizeStretchMark = 2419;
-constexpr int kImageFile = 3001;
-constexpr int kImageFile1 = 3002;  // IMAGEFILE1 .. IMAGEFILE5 are 3002 .. 3006
-constexpr int kImageFile5 = 3006;
-constexpr int kGlyphImageFile = 3008;
-constexpr int kSizingMargins = 3601;
-constexpr int kContentMargins = 3602;
-constexpr int kBorderColor = 3801;
-constexpr int kFillColor = 3802;
-constexpr int kTransparentColor = 3809;
-constexpr int kBgType = 4001;
-constexpr int kSizingType = 4004;
-constexpr int kVAlign = 4007;
-constexpr int kImageLayout = 4011;
-constexpr int kGlyphType = 4012;
-constexpr int kImageSelectType = 4013;
+constexpr int kTransparent = kProp_TRANSPARENT;
+constexpr int kBorderOnly = kProp_BORDERONLY;
+constexpr int kGlyphTransparent = kProp_GLYPHTRANSPARENT;
+constexpr int kMirrorImage = kProp_MIRRORIMAGE;
+constexpr int kUniformSizing = kProp_UNIFORMSIZING;
+constexpr int kImageCount = kProp_IMAGECOUNT;
+constexpr int kBorderSize = kProp_BORDERSIZE;
+constexpr int kTrueSizeStretchMark = kProp_TRUESIZESTRETCHMARK;
+constexpr int kImageFile = kProp_IMAGEFILE;
+constexpr int kImageFile1 = kProp_IMAGEFILE1;  // IMAGEFILE1 .. IMAGEFILE5 are numbered in a row
+constexpr int kImageFile5 = kProp_IMAGEFILE5;
+constexpr int kGlyphImageFile = kProp_GLYPHIMAGEFILE;
+constexpr int kSizingMargins = kProp_SIZINGMARGINS;
+constexpr int kContentMargins = kProp_CONTENTMARGINS;
+constexpr int kBorderColor = kProp_BORDERCOLOR;
+constexpr int kFillColor = kProp_FILLCOLOR;
+constexpr int kTransparentColor = kProp_TRANSPARENTCOLOR;
+constexpr int kBgType = kProp_BGTYPE;
+constexpr int kSizingType = kProp_SIZINGTYPE;
+constexpr int kVAlign = kProp_VALIGN;
+constexpr int kImageLayout = kProp_IMAGELAYOUT;
+constexpr int kGlyphType = kProp_GLYPHTYPE;
+constexpr int kImageSelectType = kProp_IMAGESELECTTYPE;
+static_assert(kImageFile5 - kImageFile1 == 4, "the glyph size selection counts IMAGEFILE1 .. IMAGEFILE5 in a row");
 }  // namespace skinprop
 
 // Enumeration values of those properties (their word's position in the vocabulary).

@@ -7,10 +7,12 @@
 #include "schema_names.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <type_traits>
 #include <vector>
 
+#include "skin_class_ids.h"
 #include "skin_text.h"
 
 namespace {
@@ -18,13 +20,11 @@ namespace {
 // ---- Class table: numbered 1 to 30 in this order. ---------------------------------
 
 constexpr const char* kClasses[] = {
-    "Globals",  "Documentation", "SysMetrics", "ListBox",  "Dialog",      "WINDOW",
-    "BUTTON",   "REBAR",         "TOOLBAR",    "STATUS",   "MENU",        "LISTVIEW",
-    "HEADER",   "PROGRESS",      "TAB",        "TRACKBAR", "TOOLTIP",     "TREEVIEW",
-    "SPIN",     "PAGE",          "SCROLLBAR",  "EDIT",     "COMBOBOX",    "CLOCK",
-    "TRAYNOTIFY", "TASKBAR",     "TASKBAND",   "STARTPANEL", "EXPLORERBAR", "MENUBAND",
+#define VK_CLASS(name) #name,
+#include "skin_classes.def"
 };
 constexpr int kClassCount = int(std::size(kClasses));
+static_assert(kClassCount == kClassEnd - 1, "one name per class number");
 
 // ---- Part table: per class, numbered from 1 in the order listed. -------------------
 
@@ -94,19 +94,46 @@ struct NameList {
 };
 #define VK_LIST(a) NameList{a, int(std::size(a))}
 
-// Indexed by class id; classes 1 to 5 have no parts.
-constexpr NameList kPartsOfClass[kClassCount + 1] = {
-    {}, {}, {}, {}, {}, {},
-    VK_LIST(kWindowParts),     VK_LIST(kButtonParts),      VK_LIST(kRebarParts),
-    VK_LIST(kToolbarParts),    VK_LIST(kStatusParts),      VK_LIST(kMenuParts),
-    VK_LIST(kListviewParts),   VK_LIST(kHeaderParts),      VK_LIST(kProgressParts),
-    VK_LIST(kTabParts),        VK_LIST(kTrackbarParts),    VK_LIST(kTooltipParts),
-    VK_LIST(kTreeviewParts),   VK_LIST(kSpinParts),        VK_LIST(kPageParts),
-    VK_LIST(kScrollbarParts),  VK_LIST(kEditParts),        VK_LIST(kComboboxParts),
-    VK_LIST(kClockParts),      VK_LIST(kTraynotifyParts),  VK_LIST(kTaskbarParts),
-    VK_LIST(kTaskbandParts),   VK_LIST(kStartpanelParts),  VK_LIST(kExplorerbarParts),
-    VK_LIST(kMenubandParts),
+// Each class's part list under its class's name; the classes not listed have no parts.
+struct ClassParts {
+  int classId;
+  NameList parts;
 };
+constexpr ClassParts kClassParts[] = {
+    {kClass_WINDOW, VK_LIST(kWindowParts)},
+    {kClass_BUTTON, VK_LIST(kButtonParts)},
+    {kClass_REBAR, VK_LIST(kRebarParts)},
+    {kClass_TOOLBAR, VK_LIST(kToolbarParts)},
+    {kClass_STATUS, VK_LIST(kStatusParts)},
+    {kClass_MENU, VK_LIST(kMenuParts)},
+    {kClass_LISTVIEW, VK_LIST(kListviewParts)},
+    {kClass_HEADER, VK_LIST(kHeaderParts)},
+    {kClass_PROGRESS, VK_LIST(kProgressParts)},
+    {kClass_TAB, VK_LIST(kTabParts)},
+    {kClass_TRACKBAR, VK_LIST(kTrackbarParts)},
+    {kClass_TOOLTIP, VK_LIST(kTooltipParts)},
+    {kClass_TREEVIEW, VK_LIST(kTreeviewParts)},
+    {kClass_SPIN, VK_LIST(kSpinParts)},
+    {kClass_PAGE, VK_LIST(kPageParts)},
+    {kClass_SCROLLBAR, VK_LIST(kScrollbarParts)},
+    {kClass_EDIT, VK_LIST(kEditParts)},
+    {kClass_COMBOBOX, VK_LIST(kComboboxParts)},
+    {kClass_CLOCK, VK_LIST(kClockParts)},
+    {kClass_TRAYNOTIFY, VK_LIST(kTraynotifyParts)},
+    {kClass_TASKBAR, VK_LIST(kTaskbarParts)},
+    {kClass_TASKBAND, VK_LIST(kTaskbandParts)},
+    {kClass_STARTPANEL, VK_LIST(kStartpanelParts)},
+    {kClass_EXPLORERBAR, VK_LIST(kExplorerbarParts)},
+    {kClass_MENUBAND, VK_LIST(kMenubandParts)},
+};
+
+// The part lists indexed by class number, made from the rows above at compile time.
+constexpr std::array<NameList, kClassCount + 1> PartListsByClass() {
+  std::array<NameList, kClassCount + 1> lists{};
+  for (const ClassParts& row : kClassParts) lists[size_t(row.classId)] = row.parts;
+  return lists;
+}
+constexpr std::array<NameList, kClassCount + 1> kPartsOfClass = PartListsByClass();
 
 // ---- State table: sets by name, states numbered from 1. ----------------------------
 // Several sets share one list of states; a set is reached by the name of a part (in any
@@ -243,200 +270,19 @@ struct PropertyEntry {
 };
 
 constexpr PropertyEntry kProperties[] = {
-    {201, SkinValueType::String, "STRING"},
-    {202, SkinValueType::Int, "INT"},
-    {203, SkinValueType::Bool, "BOOL"},
-    {204, SkinValueType::Color, "COLOR"},
-    {205, SkinValueType::Rect, "MARGINS"},
-    {206, SkinValueType::String, "FILENAME"},
-    {207, SkinValueType::Int, "SIZE"},
-    {208, SkinValueType::Position, "POSITION"},
-    {209, SkinValueType::Rect, "RECT"},
-    {210, SkinValueType::Font, "FONT"},
-    {211, SkinValueType::IntList, "INTLIST"},
-    {401, SkinValueType::String, "COLORSCHEMES"},
-    {402, SkinValueType::String, "SIZES"},
-    {403, SkinValueType::Int, "CHARSET"},
-    {601, SkinValueType::String, "DISPLAYNAME"},
-    {602, SkinValueType::String, "TOOLTIP"},
-    {603, SkinValueType::String, "COMPANY"},
-    {604, SkinValueType::String, "AUTHOR"},
-    {605, SkinValueType::String, "COPYRIGHT"},
-    {606, SkinValueType::String, "URL"},
-    {607, SkinValueType::String, "VERSION"},
-    {608, SkinValueType::String, "DESCRIPTION"},
-    {801, SkinValueType::Font, "CAPTIONFONT"},
-    {802, SkinValueType::Font, "SMALLCAPTIONFONT"},
-    {803, SkinValueType::Font, "MENUFONT"},
-    {804, SkinValueType::Font, "STATUSFONT"},
-    {805, SkinValueType::Font, "MSGBOXFONT"},
-    {806, SkinValueType::Font, "ICONTITLEFONT"},
-    {1001, SkinValueType::Bool, "FLATMENUS"},
-    {1201, SkinValueType::Int, "SIZINGBORDERWIDTH"},
-    {1202, SkinValueType::Int, "SCROLLBARWIDTH"},
-    {1203, SkinValueType::Int, "SCROLLBARHEIGHT"},
-    {1204, SkinValueType::Int, "CAPTIONBARWIDTH"},
-    {1205, SkinValueType::Int, "CAPTIONBARHEIGHT"},
-    {1206, SkinValueType::Int, "SMCAPTIONBARWIDTH"},
-    {1207, SkinValueType::Int, "SMCAPTIONBARHEIGHT"},
-    {1208, SkinValueType::Int, "MENUBARWIDTH"},
-    {1209, SkinValueType::Int, "MENUBARHEIGHT"},
-    {1301, SkinValueType::Int, "MINCOLORDEPTH"},
-    {1401, SkinValueType::String, "CSSNAME"},
-    {1402, SkinValueType::String, "XMLNAME"},
-    {1601, SkinValueType::Color, "SCROLLBAR"},
-    {1602, SkinValueType::Color, "BACKGROUND"},
-    {1603, SkinValueType::Color, "ACTIVECAPTION"},
-    {1604, SkinValueType::Color, "INACTIVECAPTION"},
-    {1605, SkinValueType::Color, "MENU"},
-    {1606, SkinValueType::Color, "WINDOW"},
-    {1607, SkinValueType::Color, "WINDOWFRAME"},
-    {1608, SkinValueType::Color, "MENUTEXT"},
-    {1609, SkinValueType::Color, "WINDOWTEXT"},
-    {1610, SkinValueType::Color, "CAPTIONTEXT"},
-    {1611, SkinValueType::Color, "ACTIVEBORDER"},
-    {1612, SkinValueType::Color, "INACTIVEBORDER"},
-    {1613, SkinValueType::Color, "APPWORKSPACE"},
-    {1614, SkinValueType::Color, "HIGHLIGHT"},
-    {1615, SkinValueType::Color, "HIGHLIGHTTEXT"},
-    {1616, SkinValueType::Color, "BTNFACE"},
-    {1617, SkinValueType::Color, "BTNSHADOW"},
-    {1618, SkinValueType::Color, "GRAYTEXT"},
-    {1619, SkinValueType::Color, "BTNTEXT"},
-    {1620, SkinValueType::Color, "INACTIVECAPTIONTEXT"},
-    {1621, SkinValueType::Color, "BTNHIGHLIGHT"},
-    {1622, SkinValueType::Color, "DKSHADOW3D"},
-    {1623, SkinValueType::Color, "LIGHT3D"},
-    {1624, SkinValueType::Color, "INFOTEXT"},
-    {1625, SkinValueType::Color, "INFOBK"},
-    {1626, SkinValueType::Color, "BUTTONALTERNATEFACE"},
-    {1627, SkinValueType::Color, "HOTTRACKING"},
-    {1628, SkinValueType::Color, "GRADIENTACTIVECAPTION"},
-    {1629, SkinValueType::Color, "GRADIENTINACTIVECAPTION"},
-    {1630, SkinValueType::Color, "MENUHILIGHT"},
-    {1631, SkinValueType::Color, "MENUBAR"},
-    {1801, SkinValueType::Int, "FROMHUE1"},
-    {1802, SkinValueType::Int, "FROMHUE2"},
-    {1803, SkinValueType::Int, "FROMHUE3"},
-    {1804, SkinValueType::Int, "FROMHUE4"},
-    {1805, SkinValueType::Int, "FROMHUE5"},
-    {1806, SkinValueType::Int, "TOHUE1"},
-    {1807, SkinValueType::Int, "TOHUE2"},
-    {1808, SkinValueType::Int, "TOHUE3"},
-    {1809, SkinValueType::Int, "TOHUE4"},
-    {1810, SkinValueType::Int, "TOHUE5"},
-    {2001, SkinValueType::Color, "FROMCOLOR1"},
-    {2002, SkinValueType::Color, "FROMCOLOR2"},
-    {2003, SkinValueType::Color, "FROMCOLOR3"},
-    {2004, SkinValueType::Color, "FROMCOLOR4"},
-    {2005, SkinValueType::Color, "FROMCOLOR5"},
-    {2006, SkinValueType::Color, "TOCOLOR1"},
-    {2007, SkinValueType::Color, "TOCOLOR2"},
-    {2008, SkinValueType::Color, "TOCOLOR3"},
-    {2009, SkinValueType::Color, "TOCOLOR4"},
-    {2010, SkinValueType::Color, "TOCOLOR5"},
-    {2201, SkinValueType::Bool, "TRANSPARENT"},
-    {2202, SkinValueType::Bool, "AUTOSIZE"},
-    {2203, SkinValueType::Bool, "BORDERONLY"},
-    {2204, SkinValueType::Bool, "COMPOSITED"},
-    {2205, SkinValueType::Bool, "BGFILL"},
-    {2206, SkinValueType::Bool, "GLYPHTRANSPARENT"},
-    {2207, SkinValueType::Bool, "GLYPHONLY"},
-    {2208, SkinValueType::Bool, "ALWAYSSHOWSIZINGBAR"},
-    {2209, SkinValueType::Bool, "MIRRORIMAGE"},
-    {2210, SkinValueType::Bool, "UNIFORMSIZING"},
-    {2211, SkinValueType::Bool, "INTEGRALSIZING"},
-    {2212, SkinValueType::Bool, "SOURCEGROW"},
-    {2213, SkinValueType::Bool, "SOURCESHRINK"},
-    {2401, SkinValueType::Int, "IMAGECOUNT"},
-    {2402, SkinValueType::Int, "ALPHALEVEL"},
-    {2403, SkinValueType::Int, "BORDERSIZE"},
-    {2404, SkinValueType::Int, "ROUNDCORNERWIDTH"},
-    {2405, SkinValueType::Int, "ROUNDCORNERHEIGHT"},
-    {2406, SkinValueType::Int, "GRADIENTRATIO1"},
-    {2407, SkinValueType::Int, "GRADIENTRATIO2"},
-    {2408, SkinValueType::Int, "GRADIENTRATIO3"},
-    {2409, SkinValueType::Int, "GRADIENTRATIO4"},
-    {2410, SkinValueType::Int, "GRADIENTRATIO5"},
-    {2411, SkinValueType::Int, "PROGRESSCHUNKSIZE"},
-    {2412, SkinValueType::Int, "PROGRESSSPACESIZE"},
-    {2413, SkinValueType::Int, "SATURATION"},
-    {2414, SkinValueType::Int, "TEXTBORDERSIZE"},
-    {2415, SkinValueType::Int, "ALPHATHRESHOLD"},
-    {2416, SkinValueType::Int, "WIDTH"},
-    {2417, SkinValueType::Int, "HEIGHT"},
-    {2418, SkinValueType::Int, "GLYPHINDEX"},
-    {2419, SkinValueType::Int, "TRUESIZESTRETCHMARK"},
-    {2420, SkinValueType::Int, "MINDPI1"},
-    {2421, SkinValueType::Int, "MINDPI2"},
-    {2422, SkinValueType::Int, "MINDPI3"},
-    {2423, SkinValueType::Int, "MINDPI4"},
-    {2424, SkinValueType::Int, "MINDPI5"},
-    {2601, SkinValueType::Font, "GLYPHFONT"},
-    {3001, SkinValueType::String, "IMAGEFILE"},
-    {3002, SkinValueType::String, "IMAGEFILE1"},
-    {3003, SkinValueType::String, "IMAGEFILE2"},
-    {3004, SkinValueType::String, "IMAGEFILE3"},
-    {3005, SkinValueType::String, "IMAGEFILE4"},
-    {3006, SkinValueType::String, "IMAGEFILE5"},
-    {3007, SkinValueType::String, "STOCKIMAGEFILE"},
-    {3008, SkinValueType::String, "GLYPHIMAGEFILE"},
-    {3201, SkinValueType::String, "TEXT"},
-    {3401, SkinValueType::Position, "OFFSET"},
-    {3402, SkinValueType::Position, "TEXTSHADOWOFFSET"},
-    {3403, SkinValueType::Position, "MINSIZE"},
-    {3404, SkinValueType::Position, "MINSIZE1"},
-    {3405, SkinValueType::Position, "MINSIZE2"},
-    {3406, SkinValueType::Position, "MINSIZE3"},
-    {3407, SkinValueType::Position, "MINSIZE4"},
-    {3408, SkinValueType::Position, "MINSIZE5"},
-    {3409, SkinValueType::Position, "NORMALSIZE"},
-    {3601, SkinValueType::Rect, "SIZINGMARGINS"},
-    {3602, SkinValueType::Rect, "CONTENTMARGINS"},
-    {3603, SkinValueType::Rect, "CAPTIONMARGINS"},
-    {3801, SkinValueType::Color, "BORDERCOLOR"},
-    {3802, SkinValueType::Color, "FILLCOLOR"},
-    {3803, SkinValueType::Color, "TEXTCOLOR"},
-    {3804, SkinValueType::Color, "EDGELIGHTCOLOR"},
-    {3805, SkinValueType::Color, "EDGEHIGHLIGHTCOLOR"},
-    {3806, SkinValueType::Color, "EDGESHADOWCOLOR"},
-    {3807, SkinValueType::Color, "EDGEDKSHADOWCOLOR"},
-    {3808, SkinValueType::Color, "EDGEFILLCOLOR"},
-    {3809, SkinValueType::Color, "TRANSPARENTCOLOR"},
-    {3810, SkinValueType::Color, "GRADIENTCOLOR1"},
-    {3811, SkinValueType::Color, "GRADIENTCOLOR2"},
-    {3812, SkinValueType::Color, "GRADIENTCOLOR3"},
-    {3813, SkinValueType::Color, "GRADIENTCOLOR4"},
-    {3814, SkinValueType::Color, "GRADIENTCOLOR5"},
-    {3815, SkinValueType::Color, "SHADOWCOLOR"},
-    {3816, SkinValueType::Color, "GLOWCOLOR"},
-    {3817, SkinValueType::Color, "TEXTBORDERCOLOR"},
-    {3818, SkinValueType::Color, "TEXTSHADOWCOLOR"},
-    {3819, SkinValueType::Color, "GLYPHTEXTCOLOR"},
-    {3820, SkinValueType::Color, "GLYPHTRANSPARENTCOLOR"},
-    {3821, SkinValueType::Color, "FILLCOLORHINT"},
-    {3822, SkinValueType::Color, "BORDERCOLORHINT"},
-    {3823, SkinValueType::Color, "ACCENTCOLORHINT"},
-    {4001, SkinValueType::Enum, "BGTYPE"},
-    {4002, SkinValueType::Enum, "BORDERTYPE"},
-    {4003, SkinValueType::Enum, "FILLTYPE"},
-    {4004, SkinValueType::Enum, "SIZINGTYPE"},
-    {4005, SkinValueType::Enum, "HALIGN"},
-    {4006, SkinValueType::Enum, "CONTENTALIGNMENT"},
-    {4007, SkinValueType::Enum, "VALIGN"},
-    {4008, SkinValueType::Enum, "OFFSETTYPE"},
-    {4009, SkinValueType::Enum, "ICONEFFECT"},
-    {4010, SkinValueType::Enum, "TEXTSHADOWTYPE"},
-    {4011, SkinValueType::Enum, "IMAGELAYOUT"},
-    {4012, SkinValueType::Enum, "GLYPHTYPE"},
-    {4013, SkinValueType::Enum, "IMAGESELECTTYPE"},
-    {4014, SkinValueType::Enum, "GLYPHFONTSIZINGTYPE"},
-    {4015, SkinValueType::Enum, "TRUESIZESCALINGTYPE"},
-    {5001, SkinValueType::Bool, "USERPICTURE"},
-    {5002, SkinValueType::Rect, "DEFAULTPANESIZE"},
-    {5003, SkinValueType::Color, "BLENDCOLOR"},
+#define VK_PROPERTY(number, kind, name) {number, SkinValueType::kind, #name},
+#include "skin_properties.def"
 };
 constexpr int kPropertyCount = int(std::size(kProperties));
+
+// The lookup by number is a binary search: a row out of order would go unnoticed by
+// every other check, so the order is checked here, numbers unique with it.
+constexpr bool PropertiesInNumberOrder() {
+  for (int i = 1; i < kPropertyCount; ++i)
+    if (kProperties[i - 1].id >= kProperties[i].id) return false;
+  return true;
+}
+static_assert(PropertiesInNumberOrder(), "skin_properties.def rows must be in strictly rising number order");
 
 // ---- Enumerations: words numbered from 0. ------------------------------------------
 

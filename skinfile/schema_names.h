@@ -14,6 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "skin_class_ids.h"
+#include "skin_property_ids.h"
+
 // Value kind of a property, fixed per property by the property table.
 enum class SkinValueType : int32_t {
   None = 0,  // a record that holds no value
@@ -29,12 +32,12 @@ enum class SkinValueType : int32_t {
 };
 
 // Class ids the engine resolves by name itself.
-constexpr int kSkinClassGlobals = 1;
-constexpr int kSkinClassDocumentation = 2;
-constexpr int kSkinClassSysMetrics = 3;
-constexpr int kSkinClassWindow = 6;
+constexpr int kSkinClassGlobals = kClass_Globals;
+constexpr int kSkinClassDocumentation = kClass_Documentation;
+constexpr int kSkinClassSysMetrics = kClass_SysMetrics;
+constexpr int kSkinClassWindow = kClass_WINDOW;
 
-constexpr int kSkinPropAlphaLevel = 2402;
+constexpr int kSkinPropAlphaLevel = kProp_ALPHALEVEL;
 
 // Class number 1-30, or 0.
 int LookupClassId(std::u16string_view className);

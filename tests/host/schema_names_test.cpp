@@ -48,6 +48,90 @@ TEST(SchemaNamesTables, ReverseNamesRoundTrip) {
   EXPECT_TRUE(SkinClassName(31).empty());
 }
 
+// The class numbers written out, in both directions: the code's table cannot vouch for
+// itself.
+const char* const kClassNumbers[] = {
+    nullptr,      "Globals",  "Documentation", "SysMetrics", "ListBox",    "Dialog",     "WINDOW",
+    "BUTTON",     "REBAR",    "TOOLBAR",       "STATUS",     "MENU",       "LISTVIEW",   "HEADER",
+    "PROGRESS",   "TAB",      "TRACKBAR",      "TOOLTIP",    "TREEVIEW",   "SPIN",       "PAGE",
+    "SCROLLBAR",  "EDIT",     "COMBOBOX",      "CLOCK",      "TRAYNOTIFY", "TASKBAR",    "TASKBAND",
+    "STARTPANEL", "EXPLORERBAR", "MENUBAND"};
+
+TEST(SchemaNamesLiteral, EveryClassNumber) {
+  for (int id = 1; id <= 30; ++id) {
+    EXPECT_EQ(kClassNumbers[id], SkinClassName(id)) << id;
+    EXPECT_EQ(id, LookupClassId(U(kClassNumbers[id]))) << kClassNumbers[id];
+  }
+}
+
+// Number to name, written out, across each table's first, last and some middle rows.
+struct ReverseRow {
+  int classId, partId, stateId, propertyId;
+  const char* name;
+};
+
+const ReverseRow kReverseRows[] = {
+    {6, 1, 0, 0, "CAPTION"},
+    {6, 7, 0, 0, "FRAMELEFT"},
+    {6, 12, 0, 0, "SMALLFRAMEBOTTOM"},
+    {6, 18, 0, 0, "CLOSEBUTTON"},
+    {6, 37, 0, 0, "SMALLFRAMEBOTTOMSIZINGTEMPLATE"},
+    {7, 1, 0, 0, "PUSHBUTTON"},
+    {7, 5, 0, 0, "USERBUTTON"},
+    {30, 2, 0, 0, "SEPERATOR"},
+    {7, 1, 3, 0, "PRESSED"},
+    {7, 1, 5, 0, "DEFAULTED"},
+    {6, 1, 2, 0, "INACTIVE"},
+    {6, 18, 3, 0, "PUSHED"},
+    {9, 0, 6, 0, "HOTCHECKED"},
+    {0, 0, 0, 201, "STRING"},
+    {0, 0, 0, 801, "CAPTIONFONT"},
+    {0, 0, 0, 1001, "FLATMENUS"},
+    {0, 0, 0, 1601, "SCROLLBAR"},
+    {0, 0, 0, 1631, "MENUBAR"},
+    {0, 0, 0, 2201, "TRANSPARENT"},
+    {0, 0, 0, 2403, "BORDERSIZE"},
+    {0, 0, 0, 3002, "IMAGEFILE1"},
+    {0, 0, 0, 3006, "IMAGEFILE5"},
+    {0, 0, 0, 3601, "SIZINGMARGINS"},
+    {0, 0, 0, 3603, "CAPTIONMARGINS"},
+    {0, 0, 0, 3809, "TRANSPARENTCOLOR"},
+    {0, 0, 0, 4004, "SIZINGTYPE"},
+    {0, 0, 0, 5003, "BLENDCOLOR"},
+};
+
+TEST(SchemaNamesLiteral, NumbersToNames) {
+  for (const ReverseRow& r : kReverseRows) {
+    if (r.propertyId != 0) {
+      EXPECT_EQ(r.name, SkinPropertyName(r.propertyId)) << r.propertyId;
+    } else if (r.stateId != 0) {
+      EXPECT_EQ(r.name, SkinStateName(r.classId, r.partId, r.stateId))
+          << r.classId << "." << r.partId << "(" << r.stateId << ")";
+    } else {
+      EXPECT_EQ(r.name, SkinPartName(r.classId, r.partId)) << r.classId << "." << r.partId;
+    }
+  }
+}
+
+// The named numbers made from the vocabulary lists are the format's numbers.
+TEST(SchemaNamesLiteral, GeneratedConstants) {
+  EXPECT_EQ(1, kClass_Globals);
+  EXPECT_EQ(3, kClass_SysMetrics);
+  EXPECT_EQ(6, kClass_WINDOW);
+  EXPECT_EQ(7, kClass_BUTTON);
+  EXPECT_EQ(30, kClass_MENUBAND);
+  EXPECT_EQ(31, kClassEnd);
+  EXPECT_EQ(201, kProp_STRING);
+  EXPECT_EQ(1001, kProp_FLATMENUS);
+  EXPECT_EQ(1601, kProp_FIRSTSYSCOLOR);
+  EXPECT_EQ(2402, kProp_ALPHALEVEL);
+  EXPECT_EQ(2403, kProp_BORDERSIZE);
+  EXPECT_EQ(3603, kProp_CAPTIONMARGINS);
+  EXPECT_EQ(3803, kProp_TEXTCOLOR);
+  EXPECT_EQ(4013, kProp_IMAGESELECTTYPE);
+  EXPECT_EQ(5003, kProp_BLENDCOLOR);
+}
+
 enum class Table { Class, Part, State, Property, EnumValue };
 
 struct LookupRow {
