@@ -1,7 +1,10 @@
 #include "bitmap_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+
+#include "byte_view.h"
 
 namespace {
 
@@ -9,28 +12,22 @@ constexpr uint32_t kInfoHeaderBytes = 40;  // sizeof(BITMAPINFOHEADER)
 constexpr uint32_t kCompressionRgb = 0;    // BI_RGB: plain, uncompressed rows
 
 uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 struct InfoHeader {
-  uint32_t size;
-  int32_t width;
-  int32_t height;
-  uint16_t bitCount;
-  uint32_t compression;
-  uint32_t clrUsed;
+  uint32_t size = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  uint16_t bitCount = 0;
+  uint32_t compression = 0;
+  uint32_t clrUsed = 0;
 };
 
-InfoHeader ReadInfoHeader(const uint8_t* p) {
-  InfoHeader h;
-  h.size = ReadU32(p);
-  h.width = int32_t(ReadU32(p + 4));
-  h.height = int32_t(ReadU32(p + 8));
-  h.bitCount = ReadU16(p + 14);
-  h.compression = ReadU32(p + 16);
-  h.clrUsed = ReadU32(p + 32);
-  return h;
+// The BITMAPINFOHEADER fields, read through the checked view; false when the resource is
+// shorter than the 40-byte header.
+bool ReadInfoHeader(const SkinByteView& resource, InfoHeader& h) {
+  return resource.Has(0, kInfoHeaderBytes) && resource.U32(0, h.size) && resource.I32(4, h.width) &&
+         resource.I32(8, h.height) && resource.U16(14, h.bitCount) && resource.U32(16, h.compression) &&
+         resource.U32(32, h.clrUsed);
 }
 
 bool SupportedBitCount(uint16_t bits) {
@@ -52,13 +49,19 @@ void ExpandIndexedRow(const uint8_t* src, int32_t width, int bits, const uint32_
 
 }  // namespace
 
-bool DecodeDibResource(SkinBytes resource, DecodedDib& out) {
+bool DecodeDibResource(SkinBytes bytes, DecodedDib& out, SkinError* why) {
   out = DecodedDib();
-  if (!resource || resource.size < kInfoHeaderBytes) return false;
-  const InfoHeader h = ReadInfoHeader(resource.data);
-  if (h.size < kInfoHeaderBytes || h.compression != kCompressionRgb || !SupportedBitCount(h.bitCount))
+  const auto fail = [why](SkinError e) {
+    if (why) *why = e;
     return false;
-  if (h.width <= 0 || h.height <= 0) return false;
+  };
+  const SkinByteView resource(bytes);
+  InfoHeader h;
+  if (!ReadInfoHeader(resource, h)) return fail(SkinError::kImageTruncated);
+  if (h.size < kInfoHeaderBytes || h.compression != kCompressionRgb || !SupportedBitCount(h.bitCount))
+    return fail(SkinError::kImageUnsupported);
+  if (h.height < 0) return fail(SkinError::kImageUnsupported);  // rows stored top row first
+  if (h.width <= 0 || h.height == 0) return fail(SkinError::kImageSizeRefused);
 
   // The classic check multiplies 32-bit fields and wraps: biClrUsed 0x40000000 gives a
   // colour table of "0 bytes", a width of 2^27 at 32 bits a stride of 0, and either then
@@ -69,11 +72,12 @@ bool DecodeDibResource(SkinBytes resource, DecodedDib& out) {
   uint64_t tableEntries = 0;
   if (h.bitCount <= 8) tableEntries = h.clrUsed != 0 ? h.clrUsed : (uint64_t(1) << h.bitCount);
   const uint64_t headerAndTable = uint64_t(h.size) + tableEntries * 4;
-  const uint64_t available = resource.size;
-  if (headerAndTable > available) return false;
-  if (uint64_t(h.height) > (available - headerAndTable) / stride) return false;
+  const SkinByteView tableBytes = resource.Sub(h.size, tableEntries * 4);
+  const SkinByteView rowBytes = resource.Sub(headerAndTable, resource.size() - std::min<uint64_t>(headerAndTable, resource.size()));
+  if (!tableBytes.data() || !rowBytes.data()) return fail(SkinError::kImageTruncated);
+  if (uint64_t(h.height) > rowBytes.size() / stride) return fail(SkinError::kImageTruncated);
 
-  if (!ImageSizeAllowed(h.width, h.height)) return false;
+  if (!ImageSizeAllowed(h.width, h.height)) return fail(SkinError::kImageSizeRefused);
 
   SkinBitmap bitmap;
   bitmap.width = h.width;
@@ -81,19 +85,22 @@ bool DecodeDibResource(SkinBytes resource, DecodedDib& out) {
   try {
     bitmap.pixels.resize(size_t(h.width) * size_t(h.height));
   } catch (const std::bad_alloc&) {
-    return false;
+    return fail(SkinError::kOutOfMemory);
   }
 
   // The colour table holds blue, green, red, reserved: the pixel layout, made opaque.
-  uint32_t table[256];
+  uint32_t table[256] = {};
   const uint32_t tableSize = uint32_t(tableEntries < 256 ? tableEntries : 256);
-  const uint8_t* tableBytes = resource.data + h.size;
-  for (uint32_t i = 0; i < tableSize; ++i) table[i] = ReadU32(tableBytes + 4 * i) | 0xFF000000u;
+  for (uint32_t i = 0; i < tableSize; ++i) {
+    tableBytes.U32(uint64_t(i) * 4, table[i]);
+    table[i] |= 0xFF000000u;
+  }
 
-  const uint8_t* pixelData = resource.data + headerAndTable;
+  // The rows are all inside rowBytes (checked above by division), so each row's bytes are
+  // read from a pointer into it without a check per pixel.
   for (int32_t row = 0; row < h.height; ++row) {
     // Stored bottom row first; the bitmap holds the top row first.
-    const uint8_t* src = pixelData + uint64_t(row) * stride;
+    const uint8_t* src = rowBytes.data() + uint64_t(row) * stride;
     uint32_t* dst = bitmap.Row(h.height - 1 - row);
     switch (h.bitCount) {
       case 32:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "skin_bitmap.h"
+#include "skin_error.h"
 #include "skin_resources.h"
 
 struct DecodedDib {
@@ -17,4 +18,6 @@ struct DecodedDib {
 // Refused (false): a resource shorter than its header, colour table and rows require,
 // a height of 0 or below (rows stored top row first are not supported), a compressed or
 // bit-field bitmap, another bit count, or a size beyond the limits of skin_bitmap.h.
-bool DecodeDibResource(SkinBytes resource, DecodedDib& out);
+// `why`, when given, receives the reason of a refusal (truncated, unsupported variant,
+// refused size, out of memory).
+bool DecodeDibResource(SkinBytes resource, DecodedDib& out, SkinError* why = nullptr);

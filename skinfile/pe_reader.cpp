@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "byte_view.h"
+
 namespace {
 
 // Field offsets of the PE/COFF format.
@@ -20,38 +22,8 @@ constexpr size_t kResourceDirectoryEntrySize = 8;
 constexpr size_t kResourceDataEntrySize = 16;
 constexpr uint32_t kHighBit = 0x80000000u;
 
-// The only way bytes of the file are read: every access is checked against the length
-// first, as `off <= size && n <= size - off`, which cannot wrap.
-class ByteView {
- public:
-  ByteView() = default;
-  ByteView(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-
-  size_t size() const { return size_; }
-  const uint8_t* data() const { return data_; }
-  bool Has(uint64_t off, uint64_t n) const { return off <= size_ && n <= size_ - off; }
-
-  bool U16(uint64_t off, uint16_t& v) const {
-    if (!Has(off, 2)) return false;
-    v = uint16_t(data_[off] | (data_[off + 1] << 8));
-    return true;
-  }
-  bool U32(uint64_t off, uint32_t& v) const {
-    if (!Has(off, 4)) return false;
-    v = uint32_t(data_[off]) | (uint32_t(data_[off + 1]) << 8) |
-        (uint32_t(data_[off + 2]) << 16) | (uint32_t(data_[off + 3]) << 24);
-    return true;
-  }
-  // The bytes [off, off + n), or an empty view with null data when they are not all here.
-  ByteView Sub(uint64_t off, uint64_t n) const {
-    if (!Has(off, n)) return {};
-    return ByteView(data_ + off, size_t(n));
-  }
-
- private:
-  const uint8_t* data_ = nullptr;
-  size_t size_ = 0;
-};
+// Every read of the file goes through the checked view.
+using ByteView = SkinByteView;
 
 struct Section {
   uint32_t virtualAddress = 0;

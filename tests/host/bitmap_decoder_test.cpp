@@ -143,20 +143,23 @@ TEST(BitmapDecoder, RefusesBadHeaders) {
   struct {
     const char* name;
     Bytes data;
+    SkinError why;
   } rows[] = {
-      {"shorter than the header", Bytes(39, 0)},
-      {"negative height", BuildDib(negative)},
-      {"zero width", BuildDib(zeroWidth)},
-      {"compressed", BuildDib(compressed)},
-      {"one byte short", truncated},
-      {"colour table size wraps", BuildDib(tableWraps)},
-      {"stride wraps", BuildDib(strideWraps)},
-      {"rows wrap", BuildDib(rowsWrap)},
-      {"wider than 16384", BuildDib(absurd)},
+      {"shorter than the header", Bytes(39, 0), SkinError::kImageTruncated},
+      {"negative height", BuildDib(negative), SkinError::kImageUnsupported},
+      {"zero width", BuildDib(zeroWidth), SkinError::kImageSizeRefused},
+      {"compressed", BuildDib(compressed), SkinError::kImageUnsupported},
+      {"one byte short", truncated, SkinError::kImageTruncated},
+      {"colour table size wraps", BuildDib(tableWraps), SkinError::kImageTruncated},
+      {"stride wraps", BuildDib(strideWraps), SkinError::kImageTruncated},
+      {"rows wrap", BuildDib(rowsWrap), SkinError::kImageTruncated},
+      {"wider than 16384", BuildDib(absurd), SkinError::kImageSizeRefused},
   };
   for (const auto& row : rows) {
     DecodedDib out;
-    EXPECT_FALSE(DecodeDibResource({row.data.data(), row.data.size()}, out)) << row.name;
+    SkinError why = SkinError::kNone;
+    EXPECT_FALSE(DecodeDibResource({row.data.data(), row.data.size()}, out, &why)) << row.name;
+    EXPECT_EQ(row.why, why) << row.name << ": " << SkinErrorText(why);
     EXPECT_TRUE(out.bitmap.Empty()) << row.name;
   }
 }
