@@ -38,6 +38,13 @@ class SkinByteView {
         (uint32_t(data_[off + 3]) << 24);
     return true;
   }
+  // Big-endian, as PNG stores its fields.
+  bool U32BigEndian(uint64_t off, uint32_t& v) const {
+    if (!Has(off, 4)) return false;
+    v = (uint32_t(data_[off]) << 24) | (uint32_t(data_[off + 1]) << 16) | (uint32_t(data_[off + 2]) << 8) |
+        uint32_t(data_[off + 3]);
+    return true;
+  }
   bool I32(uint64_t off, int32_t& v) const {
     uint32_t u = 0;
     if (!U32(off, u)) return false;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include "byte_view.h"
+
 namespace {
 
 constexpr size_t kSignatureBytes = 8;
@@ -114,7 +116,8 @@ bool CGraphicBitmapPng::LoadFromResource(SkinBytes resource) {
   bitmap_ = SkinBitmap();
   alpha_ = false;
   if (!resource || resource.size < kMinPngBytes) return false;
-  if (png_sig_cmp(resource.data, 0, kSignatureBytes) != 0) return false;
+  // The mark is read through the checked view like every other outside byte.
+  if (!SkinByteView(resource).StartsWith(kPngSignature, kSignatureBytes)) return false;
 
   MemoryStream stream{resource.data, resource.size, kSignatureBytes};
   PngRows rows;

@@ -1,8 +1,13 @@
 // Decoding of "PNG" image resources with libpng.
 #pragma once
 
+#include <cstdint>
+
 #include "skin_bitmap.h"
 #include "skin_resources.h"
+
+// The eight bytes every PNG file starts with.
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 class CGraphicBitmapPng {
  public:

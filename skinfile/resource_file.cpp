@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "byte_view.h"
 #include "schema.h"
 #include "skin_image.h"
 #include "skin_text.h"
@@ -20,8 +21,11 @@ SkinBytes BoundText(SkinBytes bytes) {
   return bytes;
 }
 
+// The UTF-16LE unit at `index`; 0 (which ends every text) past the end of the bytes.
 uint16_t UnitOf(SkinBytes bytes, size_t index) {
-  return uint16_t(bytes.data[2 * index] | (bytes.data[2 * index + 1] << 8));
+  uint16_t unit = 0;
+  SkinByteView(bytes).U16(uint64_t(index) * 2, unit);
+  return unit;
 }
 
 // Reads a whole file; false when it is missing, unreadable or too large.

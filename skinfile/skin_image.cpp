@@ -1,28 +1,18 @@
 #include "skin_image.h"
 
-#include <cstring>
 #include <utility>
 
 #include "bitmap_decoder.h"
+#include "byte_view.h"
 #include "png_decoder.h"
 #include "premultiply.h"
 
 namespace {
 
 constexpr uint16_t kBitmapResourceType = 2;  // the platform's RT_BITMAP
-constexpr uint8_t kPngMark[4] = {0x89, 'P', 'N', 'G'};
-
-bool StartsWithPngMark(SkinBytes bytes) {
-  return bytes.size >= 4 && bytes.data[0] == kPngMark[0] && bytes.data[1] == kPngMark[1] &&
-         bytes.data[2] == kPngMark[2] && bytes.data[3] == kPngMark[3];
-}
-
-uint32_t BigEndian32(const uint8_t* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-uint32_t LittleEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
+// A "PNG" resource counts as PNG data when it starts with the first four bytes of the
+// signature; the decoder then checks all eight.
+bool StartsWithPngMark(SkinBytes bytes) { return SkinByteView(bytes).StartsWith(kPngSignature, 4); }
 
 // Pixels of a width x height header, 0 when the decoders would refuse the size.
 uint64_t DeclaredPixels(int64_t width, int64_t height) {
@@ -58,16 +48,20 @@ uint64_t ImageLoadCost(const SkinResources& resources, std::u16string_view name)
   // BITMAP starts with BITMAPINFOHEADER: width and height little-endian at 4 and 8.
   const SkinBytes png = resources.FindByTypeName(u"PNG", name);
   if (StartsWithPngMark(png)) {
+    static constexpr uint8_t kIhdr[4] = {'I', 'H', 'D', 'R'};
+    const SkinByteView view(png);
+    uint32_t width = 0, height = 0;
     uint64_t pixels = 0;
-    if (png.size >= 24 && std::memcmp(png.data + 12, "IHDR", 4) == 0)
-      pixels = DeclaredPixels(BigEndian32(png.data + 16), BigEndian32(png.data + 20));
+    if (view.Sub(12, 4).StartsWith(kIhdr, 4) && view.U32BigEndian(16, width) && view.U32BigEndian(20, height))
+      pixels = DeclaredPixels(width, height);
     return png.size + 4 * pixels;
   }
   const SkinBytes dib = resources.FindByTypeId(kBitmapResourceType, name);
   if (!dib) return 0;
+  const SkinByteView view(dib);
+  int32_t width = 0, height = 0;
   uint64_t pixels = 0;
-  if (dib.size >= 12)
-    pixels = DeclaredPixels(int32_t(LittleEndian32(dib.data + 4)), int32_t(LittleEndian32(dib.data + 8)));
+  if (view.I32(4, width) && view.I32(8, height)) pixels = DeclaredPixels(width, height);
   return dib.size + 4 * pixels;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "byte_view.h"
 #include "resource_file.h"
 #include "skin_text.h"
 
@@ -16,9 +17,11 @@ constexpr uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
 
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
-         (uint32_t(b[at + 3]) << 24);
+// A field of a file handed to the packer, through the checked view: 0 past the end.
+uint32_t Get32(const std::vector<uint8_t>& b, uint64_t at) {
+  uint32_t v = 0;
+  SkinByteView(b).U32(at, v);
+  return v;
 }
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
@@ -174,9 +177,9 @@ bool BmpFileToBitmapResource(const std::vector<uint8_t>& file, std::vector<uint8
       error = "BMP bit-field masks missing";
       return false;
     }
-    const bool plain = bitCount == 32 && Get32(file, size_t(masksAt)) == 0x00FF0000 &&
-                       Get32(file, size_t(masksAt) + 4) == 0x0000FF00 &&
-                       Get32(file, size_t(masksAt) + 8) == 0x000000FF;
+    const bool plain = bitCount == 32 && Get32(file, masksAt) == 0x00FF0000 &&
+                       Get32(file, masksAt + 4) == 0x0000FF00 &&
+                       Get32(file, masksAt + 8) == 0x000000FF;
     if (!plain) {
       error = "BMP bit-field masks other than 32-bit blue, green, red are not supported";
       return false;
