@@ -165,6 +165,14 @@ SkinCheckResult CheckSkin(const std::shared_ptr<CSkinManagerResourceFile>& file,
     result.definition = SkinToUtf8(file->DefinitionName());
     run = RunDefinitionCheck(file, result.definition, kCheckScreen);
     file->SetPremultiplyAlpha(run.schema->PremultiplyAlpha());
+    // Called after the read: what the line reader could not reach is left in the text.
+    if (file->HasUnreadableText()) {
+      result.findings.push_back(Finding(SkinCheckCode::kUnreadText, result.definition,
+                                        run.schema->LinesRead() + 1, 1,
+                                        "text after the last line end (or after a U+0000 character) is never "
+                                        "read: a line is read only when a carriage return ends it",
+                                        "end the last line with a line break"));
+    }
     std::vector<SkinFinding> lines = run.AllFindings();
     result.findings.insert(result.findings.end(), std::make_move_iterator(lines.begin()),
                            std::make_move_iterator(lines.end()));

@@ -34,6 +34,7 @@ enum class SkinSeverity { kError, kWarning, kNote };
   X(kUnknownEnumValue, "unknown-enum-value", kError)                                      \
   X(kIntListIgnored, "intlist-ignored", kWarning)                                         \
   X(kDuplicateProperty, "duplicate-property", kWarning)                                   \
+  X(kUnreadText, "unread-text", kWarning)                                                 \
   X(kNoDefinition, "no-definition", kError)                                               \
   X(kThemeSelection, "theme-selection", kNote)                                            \
   X(kMissingImage, "missing-image", kError)                                               \

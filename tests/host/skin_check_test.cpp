@@ -33,6 +33,7 @@ struct Skin {
   std::string themes = "[File.Normal]\n";
   std::string definition;
   std::vector<Image> images;
+  bool lastLineEnded = true;  // false: the packed text loses its last CR LF
 };
 
 PeResource Text(const char16_t* name, const std::string& utf8) {
@@ -47,6 +48,7 @@ PeResource Text(const char16_t* name, const std::string& utf8) {
 // The skin packed in memory, opened as the program opens it, and checked.
 SkinCheckResult Check(const Skin& skin, std::u16string_view theme = {}) {
   std::vector<PeResource> resources = {Text(u"THEMES_INI", skin.themes), Text(u"NORMAL_INI", skin.definition)};
+  if (!skin.lastLineEnded) resources[1].data.resize(resources[1].data.size() - 4);
   for (const Image& image : skin.images) {
     PeResource r;
     r.type = image.bitmap ? PeResourceKey::Id(kPeResourceTypeBitmap) : PeResourceKey::Name(u"PNG");
@@ -162,6 +164,8 @@ std::vector<CodeCase> Cases() {
        {"[File.Normal]\n", "[Globals]\nIntList = 1\nIntList = 1, 2\n", {}}},
       {"DuplicateProperty", C::kDuplicateProperty, 4, "", {},
        {"[File.Normal]\n", "[Globals]\nBorderSize = 1\n[ globals ]\nBorderSize = 2\n", {}}},
+      {"UnreadLastLine", C::kUnreadText, 2, "line break", {},
+       {"[File.Normal]\n", "[Globals]\nTextColor = 1 2 3\n", {}, false}},
       {"NoFileSection", C::kNoDefinition, 0, "[File.", {},
        {"[file.Normal]\n", "[Globals]\n", {}}},
       {"ThemeSelectionOfTwo", C::kThemeSelection, 1, "", {},
