@@ -62,6 +62,8 @@ bool VkCheckCollected(const std::string& folder, const SkinPackResult& files, Pe
   checked.input = folder;
   std::vector<uint8_t> module = WritePeResourceModule(files.resources, machine, error);
   if (module.empty()) return false;
+  // A missing themes.ini is itself a finding; it points where the file belongs.
+  checked.sourceFiles["THEMES_INI"] = Utf8(fs::path(folder) / "themes.ini");
   for (size_t i = 0; i < files.resources.size() && i < files.sources.size(); ++i)
     checked.sourceFiles[UpperAscii(SkinToUtf8(files.resources[i].name.name))] =
         Utf8(fs::path(folder) / files.sources[i]);
