@@ -145,6 +145,7 @@ void CSkinManagerResourceFile::Close() {
   imageBudgetUsed_ = 0;
   imageBudgetSpent_ = false;
   failedImages_.clear();
+  lastImageFailure_ = {};
   hasText_ = false;
   text_ = {};
   cursor_ = textEnd_ = 0;
@@ -177,24 +178,38 @@ std::unique_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_v
   if (!moduleOpen_ || imageBudgetSpent_) return nullptr;
   const std::u16string resourceName = NormaliseResourceName(name);
   std::u16string failureKey = SkinImageKey(name);
-  if (failedImages_.count(failureKey)) return nullptr;
+  if (auto known = failedImages_.find(failureKey); known != failedImages_.end()) {
+    lastImageFailure_ = {std::u16string(name), known->second};
+    return nullptr;
+  }
   // Charged before the work, whether or not the image decodes. The cost is below 2^33
   // (a file of at most 256 MiB, at most 2^24 pixels) and the total stays within the
   // budget, so the sum cannot wrap.
   const uint64_t cost = ImageLoadCost(*this, resourceName);
   if (imageBudgetUsed_ + cost > imageBudget_) {
     imageBudgetSpent_ = true;
+    lastImageFailure_ = {std::u16string(name), SkinError::kImageBudgetSpent};
     return nullptr;
   }
   imageBudgetUsed_ += cost;
   std::unique_ptr<CSkinImage> image;
+  // An installed loader gives no reason: its failure counts as damaged data.
+  SkinError why = SkinError::kImageCorrupt;
   if (imageLoader_) {
     image = imageLoader_(*this, resourceName);
   } else {
     image = std::make_unique<CSkinImage>();
-    if (!image->LoadFromResource(*this, resourceName, premultiplyAlpha_)) image.reset();
+    if (!image->LoadFromResource(*this, resourceName, premultiplyAlpha_, &why)) image.reset();
   }
-  if (!image) failedImages_.insert(std::move(failureKey));
+  if (!image) {
+    // A resource of that name whose data lies outside the file reads as absent; say so.
+    if (why == SkinError::kNoSuchResource)
+      for (const PeResourceEntry& e : reader_.Entries())
+        if (e.dataError != PeReadError::kNone && e.name.isName && PeNamesEqual(e.name.name, resourceName))
+          why = SkinError::kResourceOutside;
+    lastImageFailure_ = {std::u16string(name), why};
+    failedImages_.emplace(std::move(failureKey), why);
+  }
   return image;
 }
 
@@ -227,19 +242,4 @@ std::string CSkinManagerResourceFile::StatusText() const {
     case SkinOpenStatus::kNoDefinition: return "no TEXTFILE resource " + definition;
   }
   return "unknown status";
-}
-
-bool CSkinManagerResourceFile::HasUnreadableText() const {
-  if (!hasText_) return false;
-  // The last line ReadLine can hand out ends at the last carriage return before a U+0000.
-  size_t readable = cursor_;
-  for (size_t i = cursor_; i < textEnd_; ++i) {
-    const uint16_t unit = UnitAt(i);
-    if (unit == 0) break;
-    if (unit == u'\r') readable = i + 1;
-  }
-  for (size_t i = readable; i < textEnd_; ++i) {
-    if (!IsSkinSpace(char16_t(UnitAt(i))) && UnitAt(i) != 0) return true;
-  }
-  return false;
 }

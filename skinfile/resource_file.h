@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "pe_reader.h"
+#include "skin_error.h"
 #include "skin_resources.h"
 #include "skin_types.h"
 
@@ -116,6 +117,13 @@ class CSkinManagerResourceFile : public SkinSource,
   // budget is spent (no further image loads until the next Open). Tests set a smaller
   // budget; it is kMaxSkinImageBytes otherwise.
   uint64_t ImageBudgetUsed() const { return imageBudgetUsed_; }
+  // Why the last LoadImage that failed did so, and for which name (as asked); kNone
+  // when none failed since the last Open.
+  struct ImageFailure {
+    std::u16string name;
+    SkinError error = SkinError::kNone;
+  };
+  const ImageFailure& LastImageFailure() const { return lastImageFailure_; }
   bool ImageBudgetSpent() const { return imageBudgetSpent_; }
   void SetImageBudget(uint64_t bytes) { imageBudget_ = bytes; }
 
@@ -123,9 +131,6 @@ class CSkinManagerResourceFile : public SkinSource,
   const std::u16string& DefinitionName() const { return definitionName_; }
   bool IsModuleOpen() const { return moduleOpen_; }
   bool HasText() const { return hasText_; }
-  // Whether the definition text holds something other than white space that ReadLine
-  // will never hand out: after the last carriage return, or from a U+0000 unit on.
-  bool HasUnreadableText() const;
   SkinOpenStatus Status() const { return status_; }
   PeReadError ModuleError() const { return moduleError_; }
   // One English line saying why the last Open failed ("no TEXTFILE resource NORMAL_INI").
@@ -156,6 +161,7 @@ class CSkinManagerResourceFile : public SkinSource,
   uint64_t imageBudget_ = kMaxSkinImageBytes;
   uint64_t imageBudgetUsed_ = 0;
   bool imageBudgetSpent_ = false;
-  // Normalised names, upper case, whose load failed since the last Open.
-  std::unordered_set<std::u16string> failedImages_;
+  // Image keys (SkinImageKey) whose load failed since the last Open, with the reason.
+  std::unordered_map<std::u16string, SkinError> failedImages_;
+  ImageFailure lastImageFailure_;
 };

@@ -23,18 +23,25 @@ uint64_t DeclaredPixels(int64_t width, int64_t height) {
 // decides alone (a damaged PNG does not fall back); any other "PNG" resource counts as
 // absent and the BITMAP resource of the same name is tried.
 bool LoadBitmapResource(const SkinResources& resources, std::u16string_view name, SkinBitmap& bitmap,
-                        bool& thirtyTwoBit) {
+                        bool& thirtyTwoBit, SkinError& why) {
   const SkinBytes png = resources.FindByTypeName(u"PNG", name);
   if (StartsWithPngMark(png)) {
     CGraphicBitmapPng decoder;
-    if (!decoder.LoadFromResource(png)) return false;
+    if (!decoder.LoadFromResource(png)) {
+      why = SkinError::kImageCorrupt;
+      return false;
+    }
     thirtyTwoBit = decoder.IsAlpha();
     bitmap = decoder.TakeBitmap();
     return true;
   }
   const SkinBytes dib = resources.FindByTypeId(kBitmapResourceType, name);
+  if (!dib) {
+    why = SkinError::kNoSuchResource;
+    return false;
+  }
   DecodedDib decoded;
-  if (!DecodeDibResource(dib, decoded)) return false;
+  if (!DecodeDibResource(dib, decoded, &why)) return false;
   thirtyTwoBit = decoded.thirtyTwoBit;
   bitmap = std::move(decoded.bitmap);
   return true;
@@ -66,11 +73,15 @@ uint64_t ImageLoadCost(const SkinResources& resources, std::u16string_view name)
 }
 
 bool CSkinImage::LoadFromResource(const SkinResources& resources, std::u16string_view name,
-                                  bool premultiply) {
+                                  bool premultiply, SkinError* why) {
   alpha_ = false;
   SkinBitmap bitmap;
   bool thirtyTwoBit = false;
-  if (!LoadBitmapResource(resources, name, bitmap, thirtyTwoBit)) return false;
+  SkinError error = SkinError::kNone;
+  if (!LoadBitmapResource(resources, name, bitmap, thirtyTwoBit, error)) {
+    if (why) *why = error;
+    return false;
+  }
   bool alpha = false;
   if (thirtyTwoBit) alpha = premultiply ? PremultiplyAlpha(bitmap) : true;
   SetBitmap(std::move(bitmap), alpha);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "skin_bitmap.h"
+#include "skin_error.h"
 #include "skin_resources.h"
 #include "skin_types.h"
 #include "surface.h"
@@ -37,7 +38,10 @@ class CSkinImage {
   // source is premultiplied when `premultiply` is set (the skin's default) and then an
   // alpha image only if its pixels ask for blending; with `premultiply` clear it is kept
   // as stored and always an alpha image. False when nothing could be decoded.
-  bool LoadFromResource(const SkinResources& resources, std::u16string_view name, bool premultiply);
+  // `why`, when given, receives the reason of a failure: no such resource, or the
+  // decoder's reason (a damaged PNG counts as corrupt).
+  bool LoadFromResource(const SkinResources& resources, std::u16string_view name, bool premultiply,
+                        SkinError* why = nullptr);
 
   // Takes pixels decoded elsewhere (tests, tools); `alpha` says they are premultiplied
   // and drawn by alpha blending.

@@ -5,6 +5,7 @@
 
 #include "background.h"
 #include "render.h"
+#include "resource_file.h"
 #include "schema.h"
 #include "schema_names.h"
 #include "skin_text.h"
@@ -135,8 +136,12 @@ int RenderPart(const Options& o, VkOutput& io) {
     return kVkExitFile;
   }
   if (!drawn) {
-    VkError(io, "render", SkinSectionName(classId, partId, stateId) +
-                              ": no usable image (no image file named, or it cannot be loaded)");
+    // The container keeps why the image failed; without a failure no image was named.
+    const CSkinManagerResourceFile::ImageFailure& failure = skin.file->LastImageFailure();
+    const std::string why = failure.error == SkinError::kNone
+                                ? "no image file named"
+                                : "image " + SkinToUtf8(failure.name) + ": " + SkinErrorText(failure.error);
+    VkError(io, "render", SkinSectionName(classId, partId, stateId) + ": no usable image (" + why + ")");
     return kVkExitAbsent;
   }
   return kVkExitOk;
