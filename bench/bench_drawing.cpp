@@ -1,10 +1,16 @@
 // Skin image drawing against pixman doing the same work in the same run, with a plain
 // memcpy of the destination as the limit. Each row draws the same pixels both ways
 // (the run checks that they agree) and the summary prints destination megapixels per
-// second and the ratios.
+// second and the ratios. The machines are shared, so single runs are noisy: with
+// --benchmark_repetitions=N (and --benchmark_enable_random_interleaving=true) the summary
+// takes the best of the repetitions, the least disturbed, and gives the ratios of the
+// medians beside. A second table sets the row kernels against each other: the widest
+// the processor runs (AVX2 here), SSE2 (what the i686 release needs at least to run
+// fast) and the portable ones.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -36,7 +42,7 @@ SkinBitmap MakeFrame(int32_t width, int32_t height, bool opaque) {
       if (dx < 3 && dy < 3 && dx + dy < 3) alpha = 0;
       else if (dx == 0 || dy == 0) alpha = 0x80;
       if (opaque) alpha = 0xFF;
-      const uint32_t rgb = 0x204060u + ((noise >> 8) & 0x1F1F1Fu) + uint32_t(x) * 0x010000u;
+      const uint32_t rgb = (0x204060u + ((noise >> 8) & 0x1F1F1Fu) + uint32_t(x) * 0x010000u) & 0xFFFFFFu;
       b.pixels[size_t(y) * size_t(width) + x] = alpha << 24 | rgb;
     }
   if (!opaque) PremultiplyAlpha(b);
@@ -121,13 +127,22 @@ void SetRate(benchmark::State& state, double pixelsPerIteration) {
   state.counters["Mpix/s"] = benchmark::Counter(pixelsPerIteration / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Draws with the given row kernels for the life of a benchmark.
+class KernelsFor {
+ public:
+  explicit KernelsFor(PixelKernels kernels) { SetPixelKernels(kernels); }
+  ~KernelsFor() { SetPixelKernels(PixelKernels::kAuto); }
+};
+
 // One full-destination nine-piece draw of the 64 x 64 frame with margins 8.
 struct FrameRow {
   bool opaque;
   bool tile;
+  PixelKernels kernels = PixelKernels::kAuto;
 };
 
 void OursFrame(benchmark::State& state, FrameRow row) {
+  KernelsFor kernels(row.kernels);
   Destination dest;
   CSkinImage image = MakeImage(64, 64, row.opaque);
   for (auto _ : state) {
@@ -176,7 +191,8 @@ void PixmanButtons(benchmark::State& state) {
   SetRate(state, double(kButtonDraws) * 75 * 23);
 }
 
-void OursFill(benchmark::State& state) {
+void OursFill(benchmark::State& state, PixelKernels kernels) {
+  KernelsFor use(kernels);
   Destination dest;
   for (auto _ : state) {
     dest.surface.FillSolidRect({0, 0, kDestWidth, kDestHeight}, SkinRgb(0x12, 0x34, 0x56));
@@ -195,7 +211,8 @@ void PixmanFill(benchmark::State& state) {
 }
 
 // An opaque copy at the same size, the whole destination: BitBlt.
-void OursCopy(benchmark::State& state) {
+void OursCopy(benchmark::State& state, PixelKernels kernels) {
+  KernelsFor use(kernels);
   Destination dest;
   const SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, true);
   const SkinPixmap source{frame.pixels.data(), kDestWidth, kDestHeight, kDestWidth, SkinLayout::kLeftToRight, false};
@@ -219,6 +236,33 @@ void PixmanCopy(benchmark::State& state) {
   SetRate(state, double(kDestWidth) * kDestHeight);
 }
 
+// Source-over at the same size, the whole destination, from a source of the frame's
+// kind: a half-covered outer ring, alpha 0xE0 inside, so nearly every pixel blends.
+void OursOver(benchmark::State& state, PixelKernels kernels) {
+  KernelsFor use(kernels);
+  Destination dest;
+  const SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, false);
+  const SkinPixmap source{frame.pixels.data(), kDestWidth, kDestHeight, kDestWidth, SkinLayout::kLeftToRight, false};
+  for (auto _ : state) {
+    dest.surface.AlphaBlend({0, 0, kDestWidth, kDestHeight}, source, {0, 0, kDestWidth, kDestHeight});
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  SetRate(state, double(kDestWidth) * kDestHeight);
+}
+
+void PixmanOver(benchmark::State& state) {
+  Destination dest;
+  SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, false);
+  pixman_image_t* source =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, kDestWidth, kDestHeight, frame.pixels.data(), kDestWidth * 4);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kDestWidth, kDestHeight);
+    benchmark::DoNotOptimize(dest.pixels.data());
+  }
+  pixman_image_unref(source);
+  SetRate(state, double(kDestWidth) * kDestHeight);
+}
+
 void Memcpy(benchmark::State& state) {
   std::vector<uint32_t> from(size_t(kDestWidth) * kDestHeight, 1), to(from.size());
   for (auto _ : state) {
@@ -231,7 +275,13 @@ void Memcpy(benchmark::State& state) {
 // Both libraries draw each frame row once onto the same background; the counts of
 // differing pixels go into the summary (pixman's fixed-point scale can pick the
 // neighbouring source pixel where ours is exact).
-size_t DifferingPixels(FrameRow row) {
+size_t DifferingPixels(const Destination& ours, const Destination& theirs) {
+  size_t differing = 0;
+  for (size_t i = 0; i < ours.pixels.size(); ++i) differing += ours.pixels[i] != theirs.pixels[i];
+  return differing;
+}
+
+size_t DifferingFramePixels(FrameRow row) {
   Destination ours, theirs;
   CSkinImage image = MakeImage(64, 64, row.opaque);
   image.DrawImage(ours.surface, {0, 0, kDestWidth, kDestHeight}, {0, 0, 64, 64}, {8, 8, 8, 8}, kNoColor,
@@ -239,22 +289,52 @@ size_t DifferingPixels(FrameRow row) {
   const SkinBitmap frame = MakeFrame(64, 64, row.opaque);
   PixmanNine nine(frame, 8, row.opaque, row.tile);
   nine.Draw(theirs.image, {0, 0, kDestWidth, kDestHeight});
-  size_t differing = 0;
-  for (size_t i = 0; i < ours.pixels.size(); ++i) differing += ours.pixels[i] != theirs.pixels[i];
-  return differing;
+  return DifferingPixels(ours, theirs);
 }
 
-// Collects each run's rate for the summary while the console shows the usual table.
+// The 1:1 source-over twice over the same destination, so that the second pass blends
+// onto pixels that are not opaque everywhere.
+size_t DifferingOverPixels() {
+  Destination ours, theirs;
+  SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, false);
+  const SkinPixmap source{frame.pixels.data(), kDestWidth, kDestHeight, kDestWidth, SkinLayout::kLeftToRight, false};
+  pixman_image_t* image =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, kDestWidth, kDestHeight, frame.pixels.data(), kDestWidth * 4);
+  for (int pass = 0; pass < 2; ++pass) {
+    ours.surface.AlphaBlend({0, 0, kDestWidth, kDestHeight}, source, {0, 0, kDestWidth, kDestHeight});
+    pixman_image_composite32(PIXMAN_OP_OVER, image, nullptr, theirs.image, 0, 0, 0, 0, 0, 0, kDestWidth, kDestHeight);
+  }
+  pixman_image_unref(image);
+  return DifferingPixels(ours, theirs);
+}
+
+// Collects each repetition's rate for the summary while the console shows the usual
+// table. With only aggregates reported, the median aggregate stands for both figures.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       auto it = run.counters.find("Mpix/s");
-      if (run.run_type == Run::RT_Iteration && it != run.counters.end()) rates[run.benchmark_name()] = it->second;
+      if (it == run.counters.end()) continue;
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+        rates_[run.run_name.str()].push_back(it->second);
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> rates;
+  double Best(const std::string& name) const {
+    auto it = rates_.find(name);
+    return it == rates_.end() ? 0 : *std::max_element(it->second.begin(), it->second.end());
+  }
+  double Median(const std::string& name) const {
+    auto it = rates_.find(name);
+    if (it == rates_.end()) return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> rates_;
 };
 
 }  // namespace
@@ -267,11 +347,24 @@ BENCHMARK_CAPTURE(OursFrame, AlphaTile, FrameRow{false, true});
 BENCHMARK_CAPTURE(PixmanFrame, AlphaTile, FrameRow{false, true});
 BENCHMARK(OursButtons);
 BENCHMARK(PixmanButtons);
-BENCHMARK(OursFill);
+BENCHMARK_CAPTURE(OursFill, Fastest, PixelKernels::kAuto);
 BENCHMARK(PixmanFill);
-BENCHMARK(OursCopy);
+BENCHMARK_CAPTURE(OursOver, Fastest, PixelKernels::kAuto);
+BENCHMARK(PixmanOver);
+BENCHMARK_CAPTURE(OursCopy, Fastest, PixelKernels::kAuto);
 BENCHMARK(PixmanCopy);
 BENCHMARK(Memcpy);
+// SSE2 at most and the portable kernels, for the second table.
+BENCHMARK_CAPTURE(OursFrame, AlphaStretchSse2, FrameRow{false, false, PixelKernels::kSse2AtMost});
+BENCHMARK_CAPTURE(OursFrame, AlphaTileSse2, FrameRow{false, true, PixelKernels::kSse2AtMost});
+BENCHMARK_CAPTURE(OursFill, Sse2, PixelKernels::kSse2AtMost);
+BENCHMARK_CAPTURE(OursOver, Sse2, PixelKernels::kSse2AtMost);
+BENCHMARK_CAPTURE(OursCopy, Sse2, PixelKernels::kSse2AtMost);
+BENCHMARK_CAPTURE(OursFrame, AlphaStretchPortable, FrameRow{false, false, PixelKernels::kScalar});
+BENCHMARK_CAPTURE(OursFrame, AlphaTilePortable, FrameRow{false, true, PixelKernels::kScalar});
+BENCHMARK_CAPTURE(OursFill, Portable, PixelKernels::kScalar);
+BENCHMARK_CAPTURE(OursOver, Portable, PixelKernels::kScalar);
+BENCHMARK_CAPTURE(OursCopy, Portable, PixelKernels::kScalar);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -289,24 +382,52 @@ int main(int argc, char** argv) {
       {"64x64 frame, margins 8, stretch, copy", "OursFrame/OpaqueStretch", "PixmanFrame/OpaqueStretch"},
       {"64x64 frame, margins 8, tile, over", "OursFrame/AlphaTile", "PixmanFrame/AlphaTile"},
       {"10,000 buttons 75x23 from 32x22", "OursButtons", "PixmanButtons"},
-      {"solid fill", "OursFill", "PixmanFill"},
-      {"opaque copy 1:1", "OursCopy", "PixmanCopy"},
+      {"solid fill", "OursFill/Fastest", "PixmanFill"},
+      {"source-over 1:1", "OursOver/Fastest", "PixmanOver"},
+      {"opaque copy 1:1", "OursCopy/Fastest", "PixmanCopy"},
   };
-  const auto rate = [&](const char* name) {
-    auto it = reporter.rates.find(name);
-    return it == reporter.rates.end() ? 0.0 : it->second;
+  const auto rate = [&](const char* name) { return reporter.Best(name); };
+  const auto ratioOfMedians = [&](const char* a, const char* b) {
+    const double d = reporter.Median(b);
+    return d > 0 ? reporter.Median(a) / d : 0.0;
   };
   const double limit = rate("Memcpy");
-  std::printf("\n%-40s %10s %10s %10s %10s\n", "destination Mpix/s", "ours", "pixman", "vs pixman", "vs memcpy");
+  std::printf("\n%-40s %10s %10s %10s %10s %10s %10s\n", "destination Mpix/s, best", "ours", "pixman", "vs pixman",
+              "(medians)", "vs memcpy", "(medians)");
   for (const auto& row : rows) {
     const double ours = rate(row.ours), pixman = rate(row.pixman);
     if (ours == 0 || pixman == 0) continue;  // filtered out
-    std::printf("%-40s %10.0f %10.0f %9.2fx %9.2fx\n", row.row, ours, pixman, ours / pixman,
-                limit > 0 ? ours / limit : 0.0);
+    std::printf("%-40s %10.0f %10.0f %9.2fx %9.2fx %9.2fx %9.2fx\n", row.row, ours, pixman, ours / pixman,
+                ratioOfMedians(row.ours, row.pixman), limit > 0 ? ours / limit : 0.0,
+                ratioOfMedians(row.ours, "Memcpy"));
   }
   if (limit > 0) std::printf("%-40s %10.0f\n", "memcpy of the destination (the limit)", limit);
-  std::printf("\npixels differing from pixman: stretch over %zu, stretch copy %zu, tile over %zu (of %d)\n",
-              DifferingPixels({false, false}), DifferingPixels({true, false}), DifferingPixels({false, true}),
-              kDestWidth * kDestHeight);
+
+  struct {
+    const char* row;
+    const char* widest;
+    const char* sse2;
+    const char* portable;
+  } kernelRows[] = {
+      {"64x64 frame, margins 8, stretch, over", "OursFrame/AlphaStretch", "OursFrame/AlphaStretchSse2",
+       "OursFrame/AlphaStretchPortable"},
+      {"64x64 frame, margins 8, tile, over", "OursFrame/AlphaTile", "OursFrame/AlphaTileSse2",
+       "OursFrame/AlphaTilePortable"},
+      {"solid fill", "OursFill/Fastest", "OursFill/Sse2", "OursFill/Portable"},
+      {"source-over 1:1", "OursOver/Fastest", "OursOver/Sse2", "OursOver/Portable"},
+      {"opaque copy 1:1", "OursCopy/Fastest", "OursCopy/Sse2", "OursCopy/Portable"},
+  };
+  std::printf("\n%-40s %10s %10s %10s %10s %10s %10s\n", "row kernels, Mpix/s, best", "widest", "SSE2", "portable",
+              "SSE2/port.", "(medians)", "widest/SSE2");
+  for (const auto& row : kernelRows) {
+    const double widest = rate(row.widest), sse2 = rate(row.sse2), portable = rate(row.portable);
+    if (widest == 0 || sse2 == 0 || portable == 0) continue;
+    std::printf("%-40s %10.0f %10.0f %10.0f %9.2fx %9.2fx %9.2fx\n", row.row, widest, sse2, portable,
+                sse2 / portable, ratioOfMedians(row.sse2, row.portable), widest / sse2);
+  }
+
+  std::printf("\npixels differing from pixman: stretch over %zu, stretch copy %zu, tile over %zu, over 1:1 %zu (of %d)\n",
+              DifferingFramePixels({false, false}), DifferingFramePixels({true, false}),
+              DifferingFramePixels({false, true}), DifferingOverPixels(), kDestWidth * kDestHeight);
   return 0;
 }

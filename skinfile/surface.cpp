@@ -1,15 +1,41 @@
 #include "surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+// Kernel choice: on x86 the processor is asked once (cpuid, through the compiler's
+// __builtin_cpu_supports, which also checks that the system saves the AVX registers) and
+// the widest kernels it runs are chosen: AVX2, else SSE2, else the portable ones.
+// x86_64 always has SSE2, so there the SSE2 kernels compile as usual. The i686 release
+// is compiled for any x86 processor, without SSE2 in its baseline, so there the SSE2
+// kernels, like the AVX2 ones everywhere, are compiled for their instruction set alone
+// (a target attribute) and only run when the processor has it. Every Windows version
+// that runs the program saves the SSE registers, so for SSE2 the processor's answer is
+// the only question. The portable kernels stay the reference: SetPixelKernels forces
+// them, or SSE2 at most, so that tests and benchmarks run every path on one machine.
+#if defined(__x86_64__) || defined(__i386__)
+#define VK_X86_KERNELS 1
+#include <immintrin.h>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#define VK_SSE2
+#define VK_SSE2_ENTRY
+#else
+#define VK_SSE2 __attribute__((target("sse2")))
+// A Windows caller may leave the stack 4-byte aligned; spilled SSE registers need 16.
+#define VK_SSE2_ENTRY __attribute__((target("sse2"), force_align_arg_pointer))
+#endif
+#if defined(__i386__)
+#define VK_AVX2_ENTRY __attribute__((target("avx2"), force_align_arg_pointer))
+#else
+#define VK_AVX2_ENTRY __attribute__((target("avx2")))
+#endif
+#define VK_AVX2 __attribute__((target("avx2")))
 #endif
 
 // Every operation funnels into Composite: it maps the clipped destination columns and
 // rows to source columns and rows once per call (integer arithmetic only, so every
-// build gives the same pixels), then runs one of three row kernels over runs of
+// build gives the same pixels), then runs one of the row kernels over runs of
 // contiguous pixels, in the shape of pixman's fast paths. The SSE2 kernels compute the
 // same integers as the portable ones, four pixels at a time.
 
@@ -31,6 +57,8 @@ bool WithinLimits(const SkinRect& r) {
 uint32_t ColorToPixel(SkinColor c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
+
+// --- The portable kernels ---
 
 // x * a / 255 rounded to nearest, for the two 8-bit channels in bits 0-7 and 16-23:
 // t = x * a + 128; (t + (t >> 8)) >> 8 (pixman's UN8_rb_MUL_UN8).
@@ -55,9 +83,53 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
   return rb | (ag << 8);
 }
 
-void CopyOpaqueRow(uint32_t* d, const uint32_t* s, int32_t n) {
+// An opaque source pixel is copied, a zero one skipped, the rest blended (pixman's
+// fast_composite_over_8888_8888).
+inline void OverPixel(uint32_t* d, uint32_t s) {
+  if (s >= kOpaqueAlpha)
+    *d = s;
+  else if (s != 0)
+    *d = Over(s, *d);
+}
+
+void CopyOpaqueRowScalar(uint32_t* d, const uint32_t* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) d[i] = s[i] | kOpaqueAlpha;
+}
+
+void OverRowScalar(uint32_t* d, const uint32_t* s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) OverPixel(d + i, s[i]);
+}
+
+// Source pixel i is s[map[i]]: the columns of a stretched row.
+void OverGatherRowScalar(uint32_t* d, const uint32_t* s, const int32_t* map, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) OverPixel(d + i, s[map[i]]);
+}
+
+void FillRowScalar(uint32_t* d, ptrdiff_t n, uint32_t pixel) {
+  for (ptrdiff_t i = 0; i < n; ++i) d[i] = pixel;
+}
+
+void KeyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t key) {
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t sp = s[i];
+    if ((sp & 0x00FFFFFFu) != key) d[i] = sp | kOpaqueAlpha;
+  }
+}
+
+struct RowKernels {
+  void (*copyOpaque)(uint32_t* d, const uint32_t* s, int32_t n);
+  void (*over)(uint32_t* d, const uint32_t* s, int32_t n);
+  void (*overGather)(uint32_t* d, const uint32_t* s, const int32_t* map, int32_t n);
+  void (*fill)(uint32_t* d, ptrdiff_t n, uint32_t pixel);
+};
+
+constexpr RowKernels kScalarKernels = {CopyOpaqueRowScalar, OverRowScalar, OverGatherRowScalar, FillRowScalar};
+
+#if defined(VK_X86_KERNELS)
+// --- The SSE2 kernels: the same integers as the portable ones ---
+
+VK_SSE2_ENTRY void CopyOpaqueRowSse2(uint32_t* d, const uint32_t* s, int32_t n) {
   int32_t i = 0;
-#if defined(__SSE2__)
   const __m128i alpha = _mm_set1_epi32(int(kOpaqueAlpha));
   // Aligned stores once the destination reaches a 16-byte boundary.
   for (; i < n && (reinterpret_cast<uintptr_t>(d + i) & 15) != 0; ++i) d[i] = s[i] | kOpaqueAlpha;
@@ -75,66 +147,67 @@ void CopyOpaqueRow(uint32_t* d, const uint32_t* s, int32_t n) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(v, alpha));
   }
-#endif
-  for (; i < n; ++i) d[i] = s[i] | kOpaqueAlpha;
+  CopyOpaqueRowScalar(d + i, s + i, n - i);
 }
 
-#if defined(__SSE2__)
 // x * a / 255 rounded, on eight 16-bit lanes: t = x * a + 128, then (t * 257) >> 16,
 // which equals (t + (t >> 8)) >> 8 for every t below 2^16 (pixman's pix_multiply).
-inline __m128i MulUn8x8(__m128i x, __m128i a) {
+VK_SSE2 inline __m128i MulUn8x8(__m128i x, __m128i a) {
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, a), _mm_set1_epi16(0x0080));
   return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
 }
 
-// Over for four pixels; the same integers as Over().
-inline __m128i Over4(__m128i s, __m128i d) {
-  const __m128i zero = _mm_setzero_si128();
-  // 255 - alpha of each pixel, broadcast to its four channels.
-  const __m128i ia = _mm_xor_si128(s, _mm_set1_epi32(-1));
-  __m128i alo = _mm_unpacklo_epi8(ia, zero), ahi = _mm_unpackhi_epi8(ia, zero);
-  alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(alo, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-  ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ahi, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-  const __m128i lo = MulUn8x8(_mm_unpacklo_epi8(d, zero), alo);
-  const __m128i hi = MulUn8x8(_mm_unpackhi_epi8(d, zero), ahi);
-  return _mm_adds_epu8(_mm_packus_epi16(lo, hi), s);
+// Over for four pixels; the same integers as Over(). The red-blue and alpha-green
+// channel pairs of each pixel sit in 16-bit lanes, as in RbMulUn8, each times 255 - alpha.
+VK_SSE2 inline __m128i Over4(__m128i s, __m128i d) {
+  __m128i ia = _mm_srli_epi32(_mm_xor_si128(s, _mm_set1_epi32(-1)), 24);
+  ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+  const __m128i rb = MulUn8x8(_mm_and_si128(d, _mm_set1_epi32(0x00FF00FF)), ia);
+  const __m128i ag = MulUn8x8(_mm_srli_epi16(d, 8), ia);
+  return _mm_adds_epu8(_mm_or_si128(rb, _mm_slli_epi16(ag, 8)), s);
 }
-#endif
 
-// An opaque source pixel is copied, a zero one skipped, the rest blended (pixman's
-// fast_composite_over_8888_8888). Source pixel i is s[i], or s[map[i]] when gathering
-// the columns of a stretched row.
-template <bool kGather>
-void OverPixels(uint32_t* d, const uint32_t* s, const int32_t* map, int32_t n) {
-  auto at = [&](int32_t i) { return kGather ? s[map[i]] : s[i]; };
-  int32_t i = 0;
-#if defined(__SSE2__)
+VK_SSE2 inline __m128i Load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+VK_SSE2 inline void Store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Eight source pixels onto d: all opaque are stored, all zero leave d, the rest blend
+// (exact for opaque and zero pixels too). One test per eight halves the tests' cost
+// where every pixel blends.
+VK_SSE2 inline void OverStore8(uint32_t* d, __m128i s0, __m128i s1) {
   const __m128i alphaMask = _mm_set1_epi32(int(kOpaqueAlpha));
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 4 <= n; i += 4) {
-    const __m128i sv = kGather ? _mm_setr_epi32(int(at(i)), int(at(i + 1)), int(at(i + 2)), int(at(i + 3)))
-                               : _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i alphas = _mm_and_si128(sv, alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaMask)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
-    } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) != 0xFFFF) {
-      __m128i* dp = reinterpret_cast<__m128i*>(d + i);
-      _mm_storeu_si128(dp, Over4(sv, _mm_loadu_si128(dp)));
-    }
-  }
-#endif
-  for (; i < n; ++i) {
-    const uint32_t sp = at(i);
-    if (sp >= kOpaqueAlpha)
-      d[i] = sp;
-    else if (sp != 0)
-      d[i] = Over(sp, d[i]);
+  const __m128i alphas = _mm_and_si128(_mm_and_si128(s0, s1), alphaMask);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaMask)) == 0xFFFF) {
+    Store4(d, s0);
+    Store4(d + 4, s1);
+  } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s0, s1), _mm_setzero_si128())) != 0xFFFF) {
+    Store4(d, Over4(s0, Load4(d)));
+    Store4(d + 4, Over4(s1, Load4(d + 4)));
   }
 }
 
-void FillRow(uint32_t* d, int32_t n, uint32_t pixel) {
+VK_SSE2_ENTRY void OverRowSse2(uint32_t* d, const uint32_t* s, int32_t n) {
   int32_t i = 0;
-#if defined(__SSE2__)
+  for (; i + 8 <= n; i += 8) OverStore8(d + i, Load4(s + i), Load4(s + i + 4));
+  if (i + 4 <= n) {
+    const __m128i sv = Load4(s + i);
+    Store4(d + i, Over4(sv, Load4(d + i)));
+    i += 4;
+  }
+  OverRowScalar(d + i, s + i, n - i);
+}
+
+VK_SSE2 inline __m128i Gather4(const uint32_t* s, const int32_t* map) {
+  return _mm_setr_epi32(int(s[map[0]]), int(s[map[1]]), int(s[map[2]]), int(s[map[3]]));
+}
+
+VK_SSE2_ENTRY void OverGatherRowSse2(uint32_t* d, const uint32_t* s, const int32_t* map, int32_t n) {
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) OverStore8(d + i, Gather4(s, map + i), Gather4(s, map + i + 4));
+  OverGatherRowScalar(d + i, s, map + i, n - i);
+}
+
+VK_SSE2_ENTRY void FillRowSse2(uint32_t* d, ptrdiff_t n, uint32_t pixel) {
+  ptrdiff_t i = 0;
   for (; i < n && (reinterpret_cast<uintptr_t>(d + i) & 15) != 0; ++i) d[i] = pixel;
   const __m128i v = _mm_set1_epi32(int(pixel));
   for (; i + 16 <= n; i += 16) {
@@ -145,15 +218,134 @@ void FillRow(uint32_t* d, int32_t n, uint32_t pixel) {
     _mm_store_si128(p + 3, v);
   }
   for (; i + 4 <= n; i += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d + i), v);
-#endif
-  for (; i < n; ++i) d[i] = pixel;
+  FillRowScalar(d + i, n - i, pixel);
 }
 
-void KeyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t key) {
-  for (int32_t i = 0; i < n; ++i) {
-    const uint32_t sp = s[i];
-    if ((sp & 0x00FFFFFFu) != key) d[i] = sp | kOpaqueAlpha;
+constexpr RowKernels kSse2Kernels = {CopyOpaqueRowSse2, OverRowSse2, OverGatherRowSse2, FillRowSse2};
+
+// --- The AVX2 kernels: the SSE2 ones eight pixels at a time ---
+
+// Clears the upper halves of the AVX registers before leaving AVX code: SSE code that
+// runs later (ours, pixman's, the system's) pays dearly on many processors while they
+// are dirty, and the compiler leaves them dirty before a tail call.
+VK_AVX2 inline void LeaveAvx() { _mm256_zeroupper(); }
+
+VK_AVX2_ENTRY void CopyOpaqueRowAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
+  int32_t i = 0;
+  const __m256i alpha = _mm256_set1_epi32(int(kOpaqueAlpha));
+  // Aligned stores once the destination reaches a 32-byte boundary.
+  for (; i < n && (reinterpret_cast<uintptr_t>(d + i) & 31) != 0; ++i) d[i] = s[i] | kOpaqueAlpha;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i* from = reinterpret_cast<const __m256i*>(s + i);
+    __m256i* to = reinterpret_cast<__m256i*>(d + i);
+    const __m256i v0 = _mm256_loadu_si256(from), v1 = _mm256_loadu_si256(from + 1);
+    const __m256i v2 = _mm256_loadu_si256(from + 2), v3 = _mm256_loadu_si256(from + 3);
+    _mm256_store_si256(to, _mm256_or_si256(v0, alpha));
+    _mm256_store_si256(to + 1, _mm256_or_si256(v1, alpha));
+    _mm256_store_si256(to + 2, _mm256_or_si256(v2, alpha));
+    _mm256_store_si256(to + 3, _mm256_or_si256(v3, alpha));
   }
+  for (; i + 8 <= n; i += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(v, alpha));
+  }
+  LeaveAvx();
+  CopyOpaqueRowScalar(d + i, s + i, n - i);
+}
+
+// Over4 on eight pixels.
+VK_AVX2 inline __m256i Over8(__m256i s, __m256i d) {
+  __m256i ia = _mm256_srli_epi32(_mm256_xor_si256(s, _mm256_set1_epi32(-1)), 24);
+  ia = _mm256_or_si256(ia, _mm256_slli_epi32(ia, 16));
+  const __m256i half = _mm256_set1_epi16(0x0080), scale = _mm256_set1_epi16(0x0101);
+  const __m256i rb = _mm256_and_si256(d, _mm256_set1_epi32(0x00FF00FF)), ag = _mm256_srli_epi16(d, 8);
+  const __m256i rbOut = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(rb, ia), half), scale);
+  const __m256i agOut = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(ag, ia), half), scale);
+  return _mm256_adds_epu8(_mm256_or_si256(rbOut, _mm256_slli_epi16(agOut, 8)), s);
+}
+
+VK_AVX2 inline __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+VK_AVX2 inline void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+VK_AVX2_ENTRY void OverRowAvx2(uint32_t* d, const uint32_t* s, int32_t n) {
+  const __m256i alphaMask = _mm256_set1_epi32(int(kOpaqueAlpha));
+  int32_t i = 0;
+  // Sixteen pixels at a time, tested together as in OverStore8.
+  for (; i + 16 <= n; i += 16) {
+    const __m256i s0 = Load8(s + i), s1 = Load8(s + i + 8);
+    const __m256i alphas = _mm256_and_si256(_mm256_and_si256(s0, s1), alphaMask);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alphaMask)) == -1) {
+      Store8(d + i, s0);
+      Store8(d + i + 8, s1);
+    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(s0, s1), _mm256_setzero_si256())) != -1) {
+      Store8(d + i, Over8(s0, Load8(d + i)));
+      Store8(d + i + 8, Over8(s1, Load8(d + i + 8)));
+    }
+  }
+  if (i + 8 <= n) {
+    Store8(d + i, Over8(Load8(s + i), Load8(d + i)));
+    i += 8;
+  }
+  if (i + 4 <= n) {
+    Store4(d + i, Over4(Load4(s + i), Load4(d + i)));
+    i += 4;
+  }
+  LeaveAvx();
+  OverRowScalar(d + i, s + i, n - i);
+}
+
+VK_AVX2_ENTRY void FillRowAvx2(uint32_t* d, ptrdiff_t n, uint32_t pixel) {
+  ptrdiff_t i = 0;
+  for (; i < n && (reinterpret_cast<uintptr_t>(d + i) & 31) != 0; ++i) d[i] = pixel;
+  const __m256i v = _mm256_set1_epi32(int(pixel));
+  for (; i + 32 <= n; i += 32) {
+    __m256i* p = reinterpret_cast<__m256i*>(d + i);
+    _mm256_store_si256(p, v);
+    _mm256_store_si256(p + 1, v);
+    _mm256_store_si256(p + 2, v);
+    _mm256_store_si256(p + 3, v);
+  }
+  for (; i + 8 <= n; i += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), v);
+  LeaveAvx();
+  FillRowScalar(d + i, n - i, pixel);
+}
+
+// A stretched row's columns are gathered one by one, so the SSE2 kernel serves.
+constexpr RowKernels kAvx2Kernels = {CopyOpaqueRowAvx2, OverRowAvx2, OverGatherRowSse2, FillRowAvx2};
+#endif
+
+std::atomic<PixelKernels> gKernelChoice{PixelKernels::kAuto};
+
+// The processor's widest kernels, asked once.
+const RowKernels& WidestKernels() {
+#if defined(VK_X86_KERNELS)
+  static const RowKernels& widest = [] () -> const RowKernels& {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return kAvx2Kernels;
+    if (__builtin_cpu_supports("sse2")) return kSse2Kernels;
+    return kScalarKernels;
+  }();
+  return widest;
+#else
+  return kScalarKernels;
+#endif
+}
+
+const RowKernels& Kernels() {
+  const RowKernels& widest = WidestKernels();
+  switch (gKernelChoice.load(std::memory_order_relaxed)) {
+    case PixelKernels::kAuto:
+      return widest;
+    case PixelKernels::kSse2AtMost:
+#if defined(VK_X86_KERNELS)
+      return &widest == &kAvx2Kernels ? kSse2Kernels : widest;
+#else
+      return widest;
+#endif
+    case PixelKernels::kScalar:
+      break;
+  }
+  return kScalarKernels;
 }
 
 // Fills out[0..count) with the source index of destination offsets first..first+count
@@ -210,6 +402,8 @@ void MapAxis(int32_t* out, int64_t first, int32_t count, int64_t destLength, int
 }
 
 }  // namespace
+
+void SetPixelKernels(PixelKernels choice) { gKernelChoice.store(choice, std::memory_order_relaxed); }
 
 SkinSurface::SkinSurface(int32_t width, int32_t height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), stride_(width_) {
@@ -278,7 +472,8 @@ void SkinSurface::FillSolidRect(const SkinRect& rect, SkinColor color) {
   int32_t x0, y0, x1, y1;
   if (!DeviceClip(rect, x0, y0, x1, y1)) return;
   const uint32_t pixel = ColorToPixel(color) | kOpaqueAlpha;
-  for (int32_t y = y0; y < y1; ++y) FillRow(Row(y) + x0, x1 - x0, pixel);
+  const RowKernels& k = Kernels();
+  for (int32_t y = y0; y < y1; ++y) k.fill(Row(y) + x0, x1 - x0, pixel);
 }
 
 void SkinSurface::BitBlt(const SkinRect& dest, const SkinPixmap& source, SkinPoint sourceOrigin) {
@@ -366,6 +561,7 @@ void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, cons
   }
   if (runs.empty()) return;
   if (!direct) rowBuffer_.resize(size_t(columns));
+  const RowKernels& k = Kernels();
 
   int32_t gatheredRow = -1;
   uint32_t* previousDest = nullptr;
@@ -388,7 +584,7 @@ void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, cons
     if (!direct && op == Op::kOver && sy != gatheredRow && (y + 1 == rows || rowMap_[y + 1] != sy)) {
       const int32_t* map = columnMap_.data();
       for (size_t r = 0; r < runs.size(); r += 3)
-        OverPixels<true>(d + runs[r], sourceRow, map + runs[r], runs[r + 2]);
+        k.overGather(d + runs[r], sourceRow, map + runs[r], runs[r + 2]);
       continue;
     }
     if (direct) {
@@ -408,10 +604,10 @@ void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, cons
       const uint32_t* from = direct ? s + runs[r + 1] : s + offset;
       switch (op) {
         case Op::kCopy:
-          CopyOpaqueRow(d + offset, from, length);
+          k.copyOpaque(d + offset, from, length);
           break;
         case Op::kOver:
-          OverPixels<false>(d + offset, from, nullptr, length);
+          k.over(d + offset, from, length);
           break;
         case Op::kKey:
           KeyRow(d + offset, from, length, keyPixel);
@@ -436,15 +632,16 @@ void SkinSurface::UnscaledComposite(const SkinRect& dest, const SkinPixmap& sour
   y1 = std::min<int64_t>(y1, int64_t(source.height) - dy);
   if (x0 >= x1 || y0 >= y1) return;
   const int32_t n = x1 - x0;
+  const RowKernels& k = Kernels();
   for (int32_t y = y0; y < y1; ++y) {
     uint32_t* d = Row(y) + x0;
     const uint32_t* s = source.Row(y + dy) + (x0 + dx);
     switch (op) {
       case Op::kCopy:
-        CopyOpaqueRow(d, s, n);
+        k.copyOpaque(d, s, n);
         break;
       case Op::kOver:
-        OverPixels<false>(d, s, nullptr, n);
+        k.over(d, s, n);
         break;
       case Op::kKey:
         KeyRow(d, s, n, keyPixel);

@@ -15,6 +15,13 @@ enum class SkinLayout : uint32_t {
   kRightToLeft = 1,  // LAYOUT_RTL
 };
 
+// Which row kernels draw. kAuto takes the widest the processor runs (AVX2, SSE2 or the
+// portable ones); kSse2AtMost leaves out AVX2; kScalar forces the portable ones. All give
+// the same pixels; the switch lets tests and benchmarks run every path on one machine.
+// Affects every surface; meant for tests and benchmarks, set before drawing starts.
+enum class PixelKernels { kAuto, kSse2AtMost, kScalar };
+void SetPixelKernels(PixelKernels choice);
+
 // The platform's stretch modes; every stretch samples the nearest pixel (COLORONCOLOR)
 // whatever the mode says, the mode is only kept so that callers can set and read it.
 constexpr int kStretchColorOnColor = 3;
