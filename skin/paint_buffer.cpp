@@ -50,3 +50,10 @@ void PaintBuffer::CopyTo(HDC target, int x, int y) const {
   ::GdiFlush();
   ::BitBlt(target, x, y, width_, height_, dc_, 0, 0, SRCCOPY);
 }
+
+void PaintBuffer::CopyRectTo(HDC target, const RECT& rect) const {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  ::GdiFlush();
+  ::BitBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, dc_, rect.left, rect.top,
+           SRCCOPY);
+}

@@ -26,6 +26,9 @@ class PaintBuffer {
   static void Sync() { ::GdiFlush(); }
   // Copies the drawing to `target` at (x, y).
   void CopyTo(HDC target, int x, int y) const;
+  // Copies the pixels of `rect` (buffer coordinates, empty: nothing) to the same place
+  // in `target`.
+  void CopyRectTo(HDC target, const RECT& rect) const;
   int Width() const { return width_; }
   int Height() const { return height_; }
 

@@ -116,11 +116,13 @@ void SkinnedDialog::PaintFrameInto(HDC windowDc) {
     f.enabled[int(b)] = ButtonEnabled(b);
   PaintBuffer& buffer = Manager().Buffer();
   PaintFrame(Manager(), buffer, f);
-  const RECT& client = f.layout.Client();
-  const int saved = ::SaveDC(windowDc);
-  ::ExcludeClipRect(windowDc, client.left, client.top, client.right, client.bottom);
-  buffer.CopyTo(windowDc, 0, 0);
-  ::RestoreDC(windowDc, saved);
+  // The bands around the client area, copied one by one: cheaper than clipping the
+  // client out of the window's DC (saving, clipping and restoring it).
+  const RECT& c = f.layout.Client();
+  const int w = buffer.Width(), h = buffer.Height();
+  for (const RECT& band : {RECT{0, 0, w, c.top}, RECT{0, c.top, c.left, c.bottom}, RECT{c.right, c.top, w, c.bottom},
+                           RECT{0, c.bottom, w, h}})
+    buffer.CopyRectTo(windowDc, band);
 }
 
 void SkinnedDialog::PaintFrameNow() {

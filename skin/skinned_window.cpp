@@ -2,13 +2,26 @@
 
 #include <commctrl.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "skin_manager.h"
 
 namespace {
 // Our subclass's identifier among the window's subclasses.
 constexpr UINT_PTR kSubclassId = 0x564B534Bu;  // "VKSK"
-// The window property that leads from a window to its skinned object.
-constexpr wchar_t kObjectProperty[] = L"Velkaris.Skinned";
+
+// Windows to their skinned objects. A table in the process, not a window property:
+// every repaint asks it for the parent and each child, and under Wine reading a
+// property is a round trip to the server (tens of microseconds each).
+struct WindowTable {
+  std::mutex lock;
+  std::unordered_map<HWND, SkinnedWindow*> objects;
+};
+WindowTable& Windows() {
+  static WindowTable* table = new WindowTable;  // never destroyed: windows may outlive statics
+  return *table;
+}
 }  // namespace
 
 SkinnedWindow::~SkinnedWindow() = default;
@@ -20,13 +33,21 @@ bool SkinnedWindow::Attach(HWND hwnd) {
     hwnd_ = nullptr;
     return false;
   }
-  ::SetPropW(hwnd, kObjectProperty, this);
+  {
+    WindowTable& table = Windows();
+    std::lock_guard<std::mutex> hold(table.lock);
+    table.objects[hwnd] = this;
+  }
   manager_.AddWindow(this);
   return true;
 }
 
 SkinnedWindow* SkinnedWindow::FromHandle(HWND hwnd) {
-  return hwnd ? static_cast<SkinnedWindow*>(::GetPropW(hwnd, kObjectProperty)) : nullptr;
+  if (hwnd == nullptr) return nullptr;
+  WindowTable& table = Windows();
+  std::lock_guard<std::mutex> hold(table.lock);
+  auto it = table.objects.find(hwnd);
+  return it == table.objects.end() ? nullptr : it->second;
 }
 
 UINT SkinnedWindow::SkinChangedMessage() {
@@ -40,7 +61,11 @@ LRESULT CALLBACK SkinnedWindow::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam,
   if (msg == WM_NCDESTROY) {
     // The window is going: stop listening and hand the message on.
     ::RemoveWindowSubclass(hwnd, &SkinnedWindow::SubclassProc, kSubclassId);
-    ::RemovePropW(hwnd, kObjectProperty);
+    {
+      WindowTable& table = Windows();
+      std::lock_guard<std::mutex> hold(table.lock);
+      table.objects.erase(hwnd);
+    }
     self->manager_.RemoveWindow(self);
     delete self;
     return ::DefSubclassProc(hwnd, msg, wParam, lParam);

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "resource.h"
+#include "background.h"
 #include "schema.h"
 #include "skin_manager.h"
+#include "skin_parts.h"
+#include "skinned_button.h"
 #include "skinned_dialog.h"
 #include "window_painter.h"
 
@@ -24,8 +27,10 @@ constexpr int kRounds = 2000;
 
 INT_PTR CALLBACK QuietDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
+constexpr LPARAM kFullRepaint = PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN;
+
 // Median time of one WM_PRINT of the window into a bitmap of its size, in microseconds.
-double MedianRepaint(HWND hwnd) {
+double MedianRepaint(HWND hwnd, LPARAM flags = kFullRepaint, int rounds = kRounds) {
   RECT r;
   ::GetWindowRect(hwnd, &r);
   HDC screen = ::GetDC(nullptr);
@@ -33,11 +38,10 @@ double MedianRepaint(HWND hwnd) {
   HBITMAP bitmap = ::CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top);
   ::ReleaseDC(nullptr, screen);
   HGDIOBJ old = ::SelectObject(dc, bitmap);
-  const LPARAM flags = PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN;
   for (int i = 0; i < 50; ++i) ::SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), flags);  // warm up
   std::vector<double> times;
-  times.reserve(kRounds);
-  for (int i = 0; i < kRounds; ++i) {
+  times.reserve(size_t(rounds));
+  for (int i = 0; i < rounds; ++i) {
     const auto start = std::chrono::steady_clock::now();
     ::SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), flags);
     ::GdiFlush();
@@ -46,8 +50,15 @@ double MedianRepaint(HWND hwnd) {
   ::SelectObject(dc, old);
   ::DeleteObject(bitmap);
   ::DeleteDC(dc);
-  std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
-  return times[kRounds / 2];
+  std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
+  return times[size_t(rounds / 2)];
+}
+
+// The repaint in parts: the frame alone, the client background alone, the children.
+void PrintRepaintParts(const char* look, HWND hwnd) {
+  std::printf("%s, WM_PRINT parts: frame %.1f us, background %.1f us, background and children %.1f us\n", look,
+              MedianRepaint(hwnd, PRF_NONCLIENT, 500), MedianRepaint(hwnd, PRF_ERASEBKGND | PRF_CLIENT, 500),
+              MedianRepaint(hwnd, PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN, 500));
 }
 
 template <typename F>
@@ -110,7 +121,57 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("pieces: frame layout %.1f us, frame %.1f us, one push button %.1f us\n",
                 Median([&] { (void)dialog->Layout(); }), Median([&] { PaintFrame(*manager, buffer, f); }),
                 Median([&] { PaintPushButton(*manager, buffer, b); }));
+    // The steps every control's drawing takes.
+    HWND first = ::GetDlgItem(skinned, IDC_MONITOR_OFF);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(first, WM_GETFONT, 0, 0));
+    wchar_t label[64] = {};
+    ::GetWindowTextW(first, label, 64);
+    RECT r{};
+    ::GetClientRect(first, &r);
+    HDC screen = ::GetDC(nullptr);
+    HDC target = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 400, 400);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = ::SelectObject(target, bitmap);
+    buffer.Begin(r.right, r.bottom);
+    const double begin = Median([&] { buffer.Begin(r.right, r.bottom); });
+    const double copy = Median([&] { buffer.CopyTo(target, 0, 0); });
+    auto drawText = [&](const wchar_t* s) {
+      HDC dc = buffer.Dc();
+      HGDIOBJ old = ::SelectObject(dc, font);
+      ::SetBkMode(dc, TRANSPARENT);
+      RECT box = r;
+      ::DrawTextW(dc, s, -1, &box, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+      ::SelectObject(dc, old);
+    };
+    const double text = Median([&] { drawText(label); });
+    const double plainText = Median([&] { drawText(L"Monitor off (&M)"); });
+    const double background = Median([&] {
+      DrawThemeBackground(buffer.Surface(), *manager->ButtonClass(), SkinParts().pushButton, 0,
+                          SkinRect{0, 0, r.right, r.bottom});
+    });
+    const double print = Median([&] { ::SendMessageW(first, WM_PRINT, reinterpret_cast<WPARAM>(target), PRF_CLIENT); });
+    auto* button = dynamic_cast<SkinnedButton*>(SkinnedWindow::FromHandle(first));
+    const double paintInto = Median([&] { button->PaintInto(target); });
+    POINT offset{};
+    RECT box{};
+    std::printf("calls: WM_NULL %.1f, WM_GETFONT %.1f, GetClientRect %.1f, MapWindowPoints %.1f, GetWindowLongPtr "
+                "%.1f, IsWindowEnabled %.1f, GetParent %.1f, SaveDC+RestoreDC %.1f, GetFocus %.1f, "
+                "PaintInto %.1f us\n",
+                Median([&] { ::SendMessageW(first, WM_NULL, 0, 0); }),
+                Median([&] { ::SendMessageW(first, WM_GETFONT, 0, 0); }), Median([&] { ::GetClientRect(first, &box); }),
+                Median([&] { ::MapWindowPoints(first, skinned, &offset, 1); }),
+                Median([&] { ::GetWindowLongPtrW(first, GWL_STYLE); }), Median([&] { ::IsWindowEnabled(first); }),
+                Median([&] { ::GetParent(first); }), Median([&] { ::RestoreDC(target, ::SaveDC(target)); }),
+                Median([&] { ::GetFocus(); }), paintInto);
+    ::SelectObject(target, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(target);
+    std::printf("one push button %ldx%ld: buffer begin %.1f us, copy to a DC %.1f us, its label %.1f us (ASCII "
+                "label %.1f us), its image %.1f us, WM_PRINT of it %.1f us\n",
+                r.right, r.bottom, begin, copy, text, plainText, background, print);
   }
+  PrintRepaintParts("skinned", skinned);
   bool decodedOnce = true;
   for (size_t i = 0; i < std::size(names); ++i) {
     CSkinManagerClass* cls = manager->GetSkinClass(names[i][7] == u'p' ? L"BUTTON" : L"WINDOW");
@@ -121,6 +182,7 @@ int wmain(int argc, wchar_t** argv) {
   manager->LoadSkinFile(L"", nullptr);  // the system's look
   HWND plain = MakeMainDialog();
   const double plainMedian = plain ? MedianRepaint(plain) : 0;
+  if (plain) PrintRepaintParts("system look", plain);
   if (plain) ::DestroyWindow(plain);
 
   std::printf("skinned main dialog, full repaint (frame, background, 5 controls): median %.1f us over %d rounds\n",
@@ -128,6 +190,8 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("system look, same repaint through the platform:                 median %.1f us\n", plainMedian);
   if (plainMedian > 0) std::printf("ratio skinned / system: %.2f\n", skinnedMedian / plainMedian);
   std::printf("images decoded once per skin: %s\n", decodedOnce ? "yes" : "NO");
-  std::printf("goal: under 1000 us: %s\n", skinnedMedian < 1000 ? "met" : "MISSED");
+  // Wine's WM_PRINT leaves out the frame and the children (see the system look's parts
+  // above), so under Wine the ratio sets a whole repaint against a background alone.
+  std::printf("goal: under 250 us: %s\n", skinnedMedian < 250 ? "met" : "MISSED");
   return decodedOnce ? 0 : 1;
 }
