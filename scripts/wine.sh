@@ -29,6 +29,11 @@ if [ ! -f "$WINEPREFIX/.velkaris-ready" ]; then
       "$wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$name" /d "WenQuanYi Micro Hei" /f >>"$WINEPREFIX.log" 2>&1 ||
         { echo "wine: cannot map the font $name in $WINEPREFIX" >&2; exit 1; }
     done
+    # Without a window manager (bare Xvfb) Wine waits 2 s for one at every hidden or
+    # minimised window unless it manages the windows itself. The end-to-end tests run in
+    # Wine's virtual desktop, which this does not change.
+    "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$WINEPREFIX.log" 2>&1 ||
+      { echo "wine: cannot set up window management in $WINEPREFIX" >&2; exit 1; }
     # Caption buttons of the system look are drawn with the Marlett font.
     if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
       mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
