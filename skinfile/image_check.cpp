@@ -5,6 +5,8 @@
 #include <map>
 
 #include "background.h"
+#include "bitmap_decoder.h"
+#include "skin_error.h"
 #include "pe_reader.h"
 #include "resource_file.h"
 #include "schema.h"
@@ -264,17 +266,18 @@ std::string ImageFailureReason(const CSkinManagerResourceFile& file, std::u16str
   }
   const SkinBytes dib = file.FindByTypeId(kBitmapType, name);
   if (!dib) return png ? "the PNG resource does not start with the PNG mark" : "no PNG or BITMAP resource";
-  if (dib.size < 40) return "BITMAP data of " + std::to_string(dib.size) + " bytes is shorter than its 40-byte header";
-  const int32_t width = int32_t(Little32(dib.data + 4)), height = int32_t(Little32(dib.data + 8));
-  const uint32_t bits = uint32_t(dib.data[14] | (dib.data[15] << 8));
-  const uint32_t compression = Little32(dib.data + 16);
-  if (compression != 0) return "compressed or bit-field BITMAP data is not supported";
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    return std::to_string(bits) + " bits per pixel is not supported";
-  if (height <= 0) return "a BITMAP height of " + std::to_string(height) + " (rows stored top row first) is not supported";
-  if (!ImageSizeAllowed(width, height))
-    return "the BITMAP is " + Size(width, height) + ": each side must be 1 to " + std::to_string(kMaxImageSide) + " pixels";
-  return "the BITMAP data is shorter than its header, colour table and rows need";
+  // The bitmap decoder says why it refuses the data.
+  DecodedDib decoded;
+  SkinError why = SkinError::kNone;
+  if (DecodeDibResource(dib, decoded, &why)) return {};
+  std::string reason = std::string("BITMAP: ") + SkinErrorText(why);
+  if (dib.size >= 40 && why == SkinError::kImageUnsupported) {
+    // The header fields the decoder judged, so the author sees which one it is.
+    reason += " (" + std::to_string(dib.data[14] | (dib.data[15] << 8)) + " bits per pixel, compression " +
+              std::to_string(Little32(dib.data + 16)) + ", height " + std::to_string(int32_t(Little32(dib.data + 8))) +
+              "; rows stored top row first, compression and bit fields are not supported)";
+  }
+  return reason;
 }
 
 std::vector<SkinFinding> CheckSkinImages(CSkinManagerResourceFile& file, CSkinManagerSchema* schema,
