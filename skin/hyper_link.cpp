@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "static_text_format.h"
+
 namespace {
 
 constexpr UINT_PTR kHoverTimer = 1;
@@ -130,17 +132,7 @@ std::wstring CHyperLink::Text() const {
 
 UINT CHyperLink::TextFormat() const {
   // The layout a static text control of this style gives its text.
-  const DWORD style = DWORD(::GetWindowLongPtrW(m_hWnd, GWL_STYLE));
-  UINT format = DT_EXPANDTABS | DT_WORDBREAK;
-  switch (style & SS_TYPEMASK) {
-    case SS_CENTER: format |= DT_CENTER; break;
-    case SS_RIGHT: format |= DT_RIGHT; break;
-    case SS_SIMPLE: format = DT_SINGLELINE; break;
-    case SS_LEFTNOWORDWRAP: format = DT_EXPANDTABS; break;
-    default: break;
-  }
-  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
-  return format;
+  return StaticTextFormat(DWORD(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)));
 }
 
 RECT CHyperLink::GetTextExtent() const {

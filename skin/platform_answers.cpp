@@ -54,6 +54,13 @@ BOOL WINAPI AnswerSystemParametersInfoW(UINT action, UINT param, PVOID data, UIN
   return System().SystemParametersInfoW(action, param, data, winIni);
 }
 
+// GetThemeSysBool(theme, property id): the skin's yes/no property of that number, for
+// any theme handle; FALSE when the skin does not give it.
+BOOL WINAPI AnswerGetThemeSysBool(HANDLE theme, int propertyId) {
+  if (g_metrics) return g_metrics->AnswerThemeSysBool(propertyId) ? TRUE : FALSE;
+  return System().GetThemeSysBool ? System().GetThemeSysBool(theme, propertyId) : FALSE;
+}
+
 int WINAPI AnswerFillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   // A system colour brush value (COLOR_x + 1) stands for the skin's brush of that colour.
   SkinColor color;
@@ -82,6 +89,7 @@ const Redirect kRedirects[] = {
     {"user32.dll", "SystemParametersInfoW", reinterpret_cast<void*>(&AnswerSystemParametersInfoW)},
     {"user32.dll", "FillRect", reinterpret_cast<void*>(&AnswerFillRect)},
     {"gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&AnswerDeleteObject)},
+    {"uxtheme.dll", "GetThemeSysBool", reinterpret_cast<void*>(&AnswerGetThemeSysBool)},
 };
 
 // The system's function behind a redirect, for putting the table back.

@@ -6,6 +6,7 @@
 #include "platform_answers.h"
 #include "resource_file.h"
 #include "schema.h"
+#include "skin_load.h"
 #include "skin_environment.h"
 #include "skin_hook.h"
 #include "skinned_window.h"
@@ -57,9 +58,7 @@ BOOL CSkinManager::LoadSkinFile(const wchar_t* path, const wchar_t* themeName) {
     return FALSE;
   }
 
-  m_schema = std::make_shared<CSkinManagerSchema>(m_container, m_screen);
-  m_schema->ReadProperties();
-  m_container->SetPremultiplyAlpha(m_schema->PremultiplyAlpha());
+  m_schema = ReadSkinDefinition(m_container, m_screen);
 
   m_skinning = true;
   m_metrics = std::make_shared<CSkinWindowsMetrics>(*m_schema);

@@ -4,6 +4,7 @@
 
 #include "paint_buffer.h"
 #include "skin_manager.h"
+#include "static_text_format.h"
 #include "window_painter.h"
 
 bool SkinnedStatic::Draws(DWORD style) {
@@ -52,18 +53,7 @@ void SkinnedStatic::PaintInto(HDC dc) {
   } else {
     p.text = text_;
     p.font = font_;
-    UINT format = DT_EXPANDTABS;
-    if (type == SS_CENTER) format |= DT_CENTER;
-    if (type == SS_RIGHT) format |= DT_RIGHT;
-    if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format |= DT_SINGLELINE;
-    else format |= DT_WORDBREAK;
-    if (style & SS_CENTERIMAGE) format |= DT_SINGLELINE | DT_VCENTER;
-    if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
-    if (uiState_ & UISF_HIDEACCEL) format |= DT_HIDEPREFIX;
-    if ((style & SS_ELLIPSISMASK) == SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
-    if ((style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS) format |= DT_PATH_ELLIPSIS;
-    if ((style & SS_ELLIPSISMASK) == SS_WORDELLIPSIS) format |= DT_WORD_ELLIPSIS;
-    p.format = format;
+    p.format = StaticTextFormat(style, uiState_);
   }
   PaintBuffer& buffer = Manager().Buffer();
   PaintStatic(Manager(), buffer, p);

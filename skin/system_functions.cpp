@@ -18,6 +18,10 @@ const SystemFunctions& System() {
     Resolve(f.SystemParametersInfoW, user32, "SystemParametersInfoW");
     Resolve(f.FillRect, user32, "FillRect");
     Resolve(f.DeleteObject, gdi32, "DeleteObject");
+    // The program loads uxtheme only when it uses it; then the answer below has
+    // something to patch, and the system's function is found here.
+    if (HMODULE uxtheme = ::GetModuleHandleW(L"uxtheme.dll"))
+      Resolve(f.GetThemeSysBool, uxtheme, "GetThemeSysBool");
     return f;
   }();
   return functions;

@@ -12,7 +12,9 @@ struct SystemFunctions {
   BOOL(WINAPI* SystemParametersInfoW)(UINT, UINT, PVOID, UINT);
   int(WINAPI* FillRect)(HDC, const RECT*, HBRUSH);
   BOOL(WINAPI* DeleteObject)(HGDIOBJ);
+  // uxtheme's GetThemeSysBool(theme, property id); null when uxtheme is not loaded.
+  BOOL(WINAPI* GetThemeSysBool)(HANDLE, int);
 };
 
-// Looked up in user32 and gdi32 on first use.
+// Looked up in user32, gdi32 and uxtheme on first use.
 const SystemFunctions& System();

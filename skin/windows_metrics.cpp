@@ -7,6 +7,25 @@
 static_assert(sizeof(SkinNonClientMetrics) == 500, "the 500-byte NONCLIENTMETRICSW");
 static_assert(sizeof(SkinLogFont) == sizeof(LOGFONTW), "LOGFONTW");
 
+namespace {
+
+// EnumFontFamiliesExW callback: a stdcall function, which a lambda cannot be on i686.
+int CALLBACK NoteFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+// A font object of the record's description (whose face the record already made one
+// this machine has).
+HFONT MakeFont(const std::optional<SkinLogFont>& font) {
+  if (!font) return nullptr;
+  LOGFONTW lf;
+  std::memcpy(&lf, &*font, sizeof lf);
+  return ::CreateFontIndirectW(&lf);
+}
+
+}  // namespace
+
 bool WindowsSystemInfo::NonClientMetrics(SkinNonClientMetrics& metrics) const {
   // The 500-byte form: the record without the padded border width, which every system
   // since the first to know non-client metrics accepts.
@@ -19,25 +38,10 @@ bool WindowsSystemInfo::NonClientMetrics(SkinNonClientMetrics& metrics) const {
 
 int WindowsSystemInfo::SystemMetric(int index) const { return System().GetSystemMetrics(index); }
 
-bool WindowsSystemInfo::SizingBorderWidth(int& width) const {
-  int value = 0;
-  if (!System().SystemParametersInfoW(SPI_GETBORDER, 0, &value, 0)) return false;
-  width = value;
-  return true;
-}
-
-namespace {
-
-// EnumFontFamiliesExW callback: a stdcall function, which a lambda cannot be on i686.
-int CALLBACK NoteFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-bool FaceInstalled(const wchar_t* face) {
+bool WindowsSystemInfo::FaceInstalled(const char16_t* face) const {
   LOGFONTW query{};
   query.lfCharSet = DEFAULT_CHARSET;
-  ::lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
+  ::lstrcpynW(query.lfFaceName, reinterpret_cast<const wchar_t*>(face), LF_FACESIZE);
   bool found = false;
   HDC screen = ::GetDC(nullptr);
   ::EnumFontFamiliesExW(screen, &query, &NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
@@ -45,20 +49,12 @@ bool FaceInstalled(const wchar_t* face) {
   return found;
 }
 
-// A font object of the skin's description. A face this machine lacks would be replaced
-// by whatever the font mapper picks, often one without the program's Chinese glyphs; the
-// system's own face for that font (its caption font's, say) stands in instead, at the
-// skin's size and weight.
-HFONT MakeFont(const std::optional<SkinLogFont>& font, const LOGFONTW* systemFont) {
-  if (!font) return nullptr;
-  LOGFONTW lf;
-  std::memcpy(&lf, &*font, sizeof lf);
-  if (systemFont != nullptr && lf.lfFaceName[0] != 0 && !FaceInstalled(lf.lfFaceName))
-    ::lstrcpynW(lf.lfFaceName, systemFont->lfFaceName, LF_FACESIZE);
-  return ::CreateFontIndirectW(&lf);
+bool WindowsSystemInfo::SizingBorderWidth(int& width) const {
+  int value = 0;
+  if (!System().SystemParametersInfoW(SPI_GETBORDER, 0, &value, 0)) return false;
+  width = value;
+  return true;
 }
-
-}  // namespace
 
 CSkinWindowsMetrics::~CSkinWindowsMetrics() { Release(); }
 
@@ -87,13 +83,9 @@ void CSkinWindowsMetrics::RefreshMetrics(const SkinSystemInfo& system) {
   const SkinColor face = GetMetricsColor(COLOR_BTNFACE), window = GetMetricsColor(COLOR_WINDOW);
   if (face != kNoColor) buttonFaceBrush_ = ::CreateSolidBrush(face);
   if (window != kNoColor) windowBrush_ = ::CreateSolidBrush(window);
-  SkinNonClientMetrics systemMetrics;
-  NONCLIENTMETRICSW ncm{};
-  const bool haveSystem = system.NonClientMetrics(systemMetrics);
-  if (haveSystem) std::memcpy(&ncm, &systemMetrics, sizeof systemMetrics);
-  captionFont_ = MakeFont(CaptionFont(), haveSystem ? &ncm.lfCaptionFont : nullptr);
-  smallCaptionFont_ = MakeFont(SmallCaptionFont(), haveSystem ? &ncm.lfSmCaptionFont : nullptr);
-  menuFont_ = MakeFont(MenuFont(), haveSystem ? &ncm.lfMenuFont : nullptr);
+  captionFont_ = MakeFont(CaptionFont());
+  smallCaptionFont_ = MakeFont(SmallCaptionFont());
+  menuFont_ = MakeFont(MenuFont());
 }
 
 HBRUSH CSkinWindowsMetrics::ColorBrush(int index) const {

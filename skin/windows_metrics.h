@@ -14,6 +14,7 @@ class WindowsSystemInfo : public SkinSystemInfo {
   bool NonClientMetrics(SkinNonClientMetrics& metrics) const override;
   int SystemMetric(int index) const override;
   bool SizingBorderWidth(int& width) const override;
+  bool FaceInstalled(const char16_t* face) const override;
 };
 
 class CSkinWindowsMetrics : public CSkinManagerMetrics {

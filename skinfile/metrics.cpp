@@ -1,23 +1,25 @@
 // The skin's system metrics record: RefreshMetrics and the answers handed to the platform.
 #include "metrics.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
 #include "schema.h"
+#include "skin_property_ids.h"
 
 namespace {
 
 // Properties of the SysMetrics class besides the colours.
-constexpr int kPropCaptionFont = 801;
-constexpr int kPropSmallCaptionFont = 802;
-constexpr int kPropMenuFont = 803;
-constexpr int kPropStatusFont = 804;
-constexpr int kPropIconTitleFont = 806;
-constexpr int kPropScrollBarWidth = 1202;
-constexpr int kPropScrollBarHeight = 1203;
-constexpr int kPropCaptionBarHeight = 1205;
-constexpr int kPropSmCaptionBarHeight = 1207;
+constexpr int kPropCaptionFont = kProp_CAPTIONFONT;
+constexpr int kPropSmallCaptionFont = kProp_SMALLCAPTIONFONT;
+constexpr int kPropMenuFont = kProp_MENUFONT;
+constexpr int kPropStatusFont = kProp_STATUSFONT;
+constexpr int kPropIconTitleFont = kProp_ICONTITLEFONT;
+constexpr int kPropScrollBarWidth = kProp_SCROLLBARWIDTH;
+constexpr int kPropScrollBarHeight = kProp_SCROLLBARHEIGHT;
+constexpr int kPropCaptionBarHeight = kProp_CAPTIONBARHEIGHT;
+constexpr int kPropSmCaptionBarHeight = kProp_SMCAPTIONBARHEIGHT;
 
 // System colour indexes whose copies the record keeps for three-dimensional edges.
 constexpr int kColorBtnShadow = 16;
@@ -71,6 +73,18 @@ SkinLogFont Tahoma8() {
   return f;
 }
 
+// The skin's font as it is drawn: with the face of `systemFont` when its own face is not
+// installed on this machine (and the system has such a font at all).
+SkinLogFont WithInstalledFace(SkinLogFont font, const SkinLogFont* systemFont,
+                              const SkinSystemInfo& system) {
+  font.lfFaceName[std::size(font.lfFaceName) - 1] = 0;  // a face of 32 units is cut to 31
+  if (systemFont == nullptr || font.lfFaceName[0] == 0 || system.FaceInstalled(font.lfFaceName))
+    return font;
+  std::copy(std::begin(systemFont->lfFaceName), std::end(systemFont->lfFaceName), font.lfFaceName);
+  font.lfFaceName[std::size(font.lfFaceName) - 1] = 0;
+  return font;
+}
+
 }  // namespace
 
 // ---- FixedSystemInfo ----------------------------------------------------------------
@@ -107,6 +121,10 @@ int FixedSystemInfo::SystemMetric(int index) const {
     case kSmCySmCaption: return smallCaption;
     default: return 0;
   }
+}
+
+bool FixedSystemInfo::FaceInstalled(const char16_t* face) const {
+  return std::find(missingFaces.begin(), missingFaces.end(), std::u16string(face)) == missingFaces.end();
 }
 
 bool FixedSystemInfo::SizingBorderWidth(int& width) const {
@@ -148,7 +166,8 @@ void CSkinManagerMetrics::RefreshMetrics(const SkinSystemInfo& system) {
 
   // Fonts from the system's non-client metrics; without them the record holds none.
   SkinNonClientMetrics nonClient;
-  if (system.NonClientMetrics(nonClient)) {
+  const bool haveSystemFonts = system.NonClientMetrics(nonClient);
+  if (haveSystemFonts) {
     captionFont_ = nonClient.lfCaptionFont;
     smallCaptionFont_ = nonClient.lfSmCaptionFont;
     menuFont_ = nonClient.lfMenuFont;
@@ -180,9 +199,17 @@ void CSkinManagerMetrics::RefreshMetrics(const SkinSystemInfo& system) {
   smallCaptionHeight_ += 1;
   if (auto v = SkinInt(kPropScrollBarWidth); v && *v > 0) vScrollWidth_ = hScrollArrowWidth_ = *v;
   if (auto v = SkinInt(kPropScrollBarHeight); v && *v > 0) hScrollHeight_ = vScrollArrowHeight_ = *v;
-  if (auto f = SkinFont(kPropCaptionFont)) captionFont_ = f;
-  if (auto f = SkinFont(kPropSmallCaptionFont)) smallCaptionFont_ = f;
-  if (auto f = SkinFont(kPropMenuFont)) menuFont_ = f;
+  auto skinFont = [&](int propertyId, const SkinLogFont& systemFont) -> std::optional<SkinLogFont> {
+    auto f = SkinFont(propertyId);
+    if (!f) return std::nullopt;
+    return WithInstalledFace(*f, haveSystemFonts ? &systemFont : nullptr, system);
+  };
+  skinCaptionFont_ = skinFont(kPropCaptionFont, nonClient.lfCaptionFont);
+  skinMenuFont_ = skinFont(kPropMenuFont, nonClient.lfMenuFont);
+  skinStatusFont_ = skinFont(kPropStatusFont, nonClient.lfStatusFont);
+  if (skinCaptionFont_) captionFont_ = skinCaptionFont_;
+  if (auto f = skinFont(kPropSmallCaptionFont, nonClient.lfSmCaptionFont)) smallCaptionFont_ = f;
+  if (skinMenuFont_) menuFont_ = skinMenuFont_;
 
   // Colours: the skin's, else the fixed default. The entry is unset while it is read,
   // so a colour request made meanwhile goes to the system.
@@ -245,9 +272,9 @@ bool CSkinManagerMetrics::AnswerIconTitleFont(SkinLogFont& font) const {
 
 bool CSkinManagerMetrics::AnswerNonClientMetrics(SkinNonClientMetrics& metrics) const {
   if (refreshing_) return false;
-  if (auto f = SkinFont(kPropMenuFont)) metrics.lfMenuFont = *f;
-  if (auto f = SkinFont(kPropStatusFont)) metrics.lfStatusFont = *f;
-  if (auto f = SkinFont(kPropCaptionFont)) metrics.lfCaptionFont = *f;
+  if (skinMenuFont_) metrics.lfMenuFont = *skinMenuFont_;
+  if (skinStatusFont_) metrics.lfStatusFont = *skinStatusFont_;
+  if (skinCaptionFont_) metrics.lfCaptionFont = *skinCaptionFont_;
   return true;
 }
 

@@ -9,7 +9,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "skin_property_ids.h"
 #include "skin_types.h"
 
 class CSkinManagerSchema;
@@ -59,6 +62,8 @@ class SkinSystemInfo {
   virtual int SystemMetric(int index) const = 0;
   // The window sizing border width (SPI_GETBORDER); false when the system gives none.
   virtual bool SizingBorderWidth(int& width) const = 0;
+  // Whether a font of that face (null-terminated, at most 32 units) is installed.
+  virtual bool FaceInstalled(const char16_t* face) const = 0;
 };
 
 // A system of fixed answers, the classic desktop's sizes by default; tests change fields.
@@ -68,6 +73,8 @@ class FixedSystemInfo : public SkinSystemInfo {
   bool NonClientMetrics(SkinNonClientMetrics& metrics) const override;
   int SystemMetric(int index) const override;
   bool SizingBorderWidth(int& width) const override;
+  // Every face but those in missingFaces (compared as stored) is installed.
+  bool FaceInstalled(const char16_t* face) const override;
 
   bool hasNonClientMetrics = true;
   SkinNonClientMetrics nonClient;  // fonts "Tahoma", 8 points at 96 dpi
@@ -76,13 +83,14 @@ class FixedSystemInfo : public SkinSystemInfo {
   int caption = 19, smallCaption = 15;
   int border = 1, edge = 2;
   int hScrollArrowWidth = 17, hScrollHeight = 17, vScrollWidth = 17, vScrollArrowHeight = 17;
+  std::vector<std::u16string> missingFaces;
 };
 
 class CSkinManagerMetrics {
  public:
   static constexpr int kColorCount = 31;
   // Property number of the colour of system colour index i is kFirstColorProperty + i.
-  static constexpr int kFirstColorProperty = 1601;
+  static constexpr int kFirstColorProperty = kProp_FIRSTSYSCOLOR;
 
   // An empty record: colours unset (kNoColor), no fonts, sizes and caption heights 0.
   // The schema keeps it (CSkinManagerSchema::SetMetrics) and must outlive it.
@@ -103,7 +111,11 @@ class CSkinManagerMetrics {
 
   bool IsRefreshing() const { return refreshing_; }
 
-  // Fonts: the skin's, else the system's; empty when neither was available.
+  // Fonts: the skin's, else the system's; empty when neither was available. A skin's font
+  // whose face this machine lacks takes the face of the system's font of the same role
+  // (at the skin's size and weight): the font mapper would otherwise pick any face,
+  // often one without the program's Chinese glyphs. These fonts are drawn and handed
+  // out alike.
   const std::optional<SkinLogFont>& CaptionFont() const { return captionFont_; }
   const std::optional<SkinLogFont>& SmallCaptionFont() const { return smallCaptionFont_; }
   const std::optional<SkinLogFont>& MenuFont() const { return menuFont_; }
@@ -150,7 +162,8 @@ class CSkinManagerMetrics {
   bool AnswerIconTitleFont(SkinLogFont& font) const;
   // SystemParametersInfoW non-client metrics: `metrics` holds the system's record on the
   // way in; its menu, status and caption fonts are replaced by MENUFONT, STATUSFONT and
-  // CAPTIONFONT where the skin gives them. False (untouched) while refreshing.
+  // CAPTIONFONT where the skin gives them, with the face the record draws them in (see
+  // the fonts above). False (untouched) while refreshing.
   bool AnswerNonClientMetrics(SkinNonClientMetrics& metrics) const;
   // GetThemeSysBool(propertyId): the Boolean property of that number of the SysMetrics
   // class, false when not given. Always the skin's answer.
@@ -165,6 +178,10 @@ class CSkinManagerMetrics {
   std::optional<SkinLogFont> captionFont_;
   std::optional<SkinLogFont> menuFont_;
   std::optional<SkinLogFont> smallCaptionFont_;
+  // The fonts the skin itself gives, faces already made installed: what the answers hand out.
+  std::optional<SkinLogFont> skinCaptionFont_;
+  std::optional<SkinLogFont> skinMenuFont_;
+  std::optional<SkinLogFont> skinStatusFont_;
   const CSkinManagerSchema* schema_;
   SkinColor edgeLight_ = kNoColor;
   SkinColor edgeHighlight_ = kNoColor;

@@ -42,12 +42,25 @@ TEST(MetricsTest, ColoursFromTheSkinElseFixedDefaults) {
   EXPECT_EQ(SkinRgb(236, 233, 216), c);
   ASSERT_TRUE(l.metrics->AnswerSysColor(5, c));  // WINDOW: the default, not the system's
   EXPECT_EQ(SkinRgb(255, 255, 255), c);
-  for (int i = 0; i < CSkinManagerMetrics::kColorCount; ++i)
+  // The fixed colours, written out: every index but BTNFACE, which the skin gives.
+  static const SkinColor kDefaults[CSkinManagerMetrics::kColorCount] = {
+      SkinRgb(192, 192, 192), SkinRgb(58, 110, 165),  SkinRgb(0, 0, 128),
+      SkinRgb(128, 128, 128), SkinRgb(192, 192, 192), SkinRgb(255, 255, 255),
+      SkinRgb(0, 0, 0),       SkinRgb(0, 0, 0),       SkinRgb(0, 0, 0),
+      SkinRgb(255, 255, 255), SkinRgb(192, 192, 192), SkinRgb(192, 192, 192),
+      SkinRgb(128, 128, 128), SkinRgb(0, 0, 128),     SkinRgb(255, 255, 255),
+      SkinRgb(236, 233, 216), SkinRgb(128, 128, 128), SkinRgb(128, 128, 128),
+      SkinRgb(0, 0, 0),       SkinRgb(192, 192, 192), SkinRgb(255, 255, 255),
+      SkinRgb(0, 0, 0),       SkinRgb(223, 223, 223), SkinRgb(0, 0, 0),
+      SkinRgb(255, 255, 225), SkinRgb(180, 180, 180), SkinRgb(0, 0, 255),
+      SkinRgb(16, 132, 208),  SkinRgb(181, 181, 181), SkinRgb(0, 0, 128),
+      SkinRgb(192, 192, 192)};
+  for (int i = 0; i < CSkinManagerMetrics::kColorCount; ++i) {
+    EXPECT_EQ(kDefaults[i], l.metrics->GetMetricsColor(i)) << i;
     if (i != 15) {
-      EXPECT_EQ(CSkinManagerMetrics::DefaultSysColor(i), l.metrics->GetMetricsColor(i)) << i;
+      EXPECT_EQ(kDefaults[i], CSkinManagerMetrics::DefaultSysColor(i)) << i;
     }
-  EXPECT_EQ(SkinRgb(58, 110, 165), l.metrics->GetMetricsColor(1));
-  EXPECT_EQ(SkinRgb(192, 192, 192), l.metrics->GetMetricsColor(30));
+  }
 }
 
 TEST(MetricsTest, ColourFromGlobalsWhenSysMetricsHasNone) {
@@ -77,7 +90,7 @@ TEST(MetricsTest, ColourRequestsOutsideTheSkinsRangeGoToTheSystem) {
   EXPECT_FALSE(l.metrics->AnswerFillRectBrush(0, c));
   EXPECT_FALSE(l.metrics->AnswerFillRectBrush(31, c));
   ASSERT_TRUE(l.metrics->AnswerFillRectBrush(16, c));
-  EXPECT_EQ(CSkinManagerMetrics::DefaultSysColor(15), c);
+  EXPECT_EQ(SkinRgb(192, 192, 192), c);  // BTNFACE's fixed colour
 }
 
 struct CaptionRow {
@@ -184,6 +197,39 @@ TEST(MetricsTest, NonClientAndIconTitleAnswersReplaceOnlyGivenFonts) {
   ASSERT_TRUE(l.metrics->AnswerIconTitleFont(icon));
   EXPECT_EQ(u"ARIAL", Face(icon));
   EXPECT_FALSE(Load("").metrics->AnswerIconTitleFont(icon));
+}
+
+// A skin font whose face the machine lacks is drawn in the system's face of the same
+// role, at the skin's size and weight; the answers hand out exactly that font.
+TEST(MetricsTest, MissingFaceIsDrawnAndAnsweredInTheSystemsFace) {
+  FixedSystemInfo system;
+  system.missingFaces = {u"NOSUCHFACE", u"GONE"};
+  system.nonClient.lfCaptionFont.lfFaceName[0] = u'C';  // "Cahoma": tell the roles apart
+  system.nonClient.lfStatusFont.lfFaceName[0] = u'S';
+  Loaded l = Load(
+      "[SysMetrics]\nCaptionFont = NoSuchFace, 9, Bold\nStatusFont = Gone, 10\n"
+      "MenuFont = Verdana, 8\nSmallCaptionFont = Gone, 7\n",
+      system);
+  ASSERT_TRUE(l.metrics->CaptionFont().has_value());
+  EXPECT_EQ(u"Cahoma", Face(*l.metrics->CaptionFont()));
+  EXPECT_EQ(-12, l.metrics->CaptionFont()->lfHeight);
+  EXPECT_EQ(700, l.metrics->CaptionFont()->lfWeight);
+  EXPECT_EQ(u"VERDANA", Face(*l.metrics->MenuFont()));  // installed: kept
+  EXPECT_EQ(u"Tahoma", Face(*l.metrics->SmallCaptionFont()));
+  EXPECT_EQ(-9, l.metrics->SmallCaptionFont()->lfHeight);
+
+  SkinNonClientMetrics ncm = system.nonClient;
+  ASSERT_TRUE(l.metrics->AnswerNonClientMetrics(ncm));
+  EXPECT_EQ(u"Cahoma", Face(ncm.lfCaptionFont));
+  EXPECT_EQ(-12, ncm.lfCaptionFont.lfHeight);
+  EXPECT_EQ(u"Sahoma", Face(ncm.lfStatusFont));
+  EXPECT_EQ(-13, ncm.lfStatusFont.lfHeight);
+  EXPECT_EQ(u"VERDANA", Face(ncm.lfMenuFont));
+
+  // Without the system's fonts there is no face to stand in: the skin's stays.
+  system.hasNonClientMetrics = false;
+  Loaded bare = Load("[SysMetrics]\nCaptionFont = NoSuchFace, 9, Bold\n", system);
+  EXPECT_EQ(u"NOSUCHFACE", Face(*bare.metrics->CaptionFont()));
 }
 
 TEST(MetricsTest, ThemeSysBoolIsTheSkinsBooleanOrFalse) {

@@ -7,6 +7,7 @@
 #include "skin_manager.h"
 #include "skin_test_util.h"
 #include "system_functions.h"
+#include "windows_metrics.h"
 
 namespace fs = std::filesystem;
 
@@ -81,7 +82,10 @@ TEST_F(SkinAnswers, CaptionHeightAndFontComeFromTheSkin) {
   NONCLIENTMETRICSW ncm{};
   ncm.cbSize = sizeof ncm;
   ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0));
-  EXPECT_EQ(0, _wcsicmp(L"Verdana", ncm.lfCaptionFont.lfFaceName));
+  // Verdana where it is installed, else the system's caption face: as the caption is drawn.
+  LOGFONTW drawn{};
+  ASSERT_EQ(int(sizeof drawn), ::GetObjectW(manager.Metrics()->CaptionFontObject(), sizeof drawn, &drawn));
+  EXPECT_EQ(0, _wcsicmp(drawn.lfFaceName, ncm.lfCaptionFont.lfFaceName));
   EXPECT_EQ(FW_BOLD, ncm.lfCaptionFont.lfWeight);
 
   ASSERT_TRUE(Load("face.style"));  // gives no height: one above the system's
