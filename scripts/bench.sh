@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark, and prints one table of figures and ratios at the end:
+# the pixel kernels against pixman and memcpy (host), reading a definition against inih
+# (host), and one full repaint of the skinned main dialog against the system's look under
+# Wine, for each Windows build this machine can run. Benchmarks are not tests: nothing
+# here is part of the test run. Each program's whole output goes to build/bench/.
+#   scripts/bench.sh
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+export LC_ALL=C.UTF-8
+out=build/bench
+mkdir -p "$out"
+
+scripts/setup.sh >/dev/null
+scripts/build.sh --program >/dev/null
+cmake --build build/host -j"${VK_JOBS:-$(nproc)}" --target bench_drawing bench_definition >/dev/null
+
+echo "bench: host kernels"
+build/host/bench/bench_drawing --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.2 >"$out/drawing.txt"
+echo "bench: definition reading"
+build/host/bench/bench_definition --benchmark_repetitions=5 --benchmark_format=json \
+  --benchmark_out="$out/definition.json" >"$out/definition.txt"
+
+source scripts/virtual_display.sh
+export WINEPREFIX="$top/build/wineprefix" VELKARIS_WINEPREFIX32="$top/build/wineprefix32"
+builds=(win64)
+if why=$(scripts/wow64.sh usable); then builds=(win32 win64); else echo "bench: no 32-bit run here: $why" > "$out/win32.txt"; fi
+for b in "${builds[@]}"; do
+  echo "bench: skinned repaint, $b"
+  cmake --build "build/$b" -j"${VK_JOBS:-$(nproc)}" --target bench_skinned_paint vkskin_house >/dev/null
+  wine=scripts/wine.sh; [ "$b" = win32 ] && wine=scripts/wine32.sh
+  # It loads the house skin its build packed (build/$b/app/vk.style).
+  "$wine" "build/$b/bench/win/bench_skinned_paint.exe" >"$out/$b.txt" 2>"$out/$b.log" || true
+done
+
+python3 - "$out" <<'PY'
+import json, os, re, sys
+out = sys.argv[1]
+rows = []  # (group, row, figure, ratio)
+
+# Host kernels: bench_drawing's own summary (best of the repetitions; ratios of the best
+# and of the medians).
+text = open(os.path.join(out, 'drawing.txt')).read()
+summary = text[text.find('destination Mpix/s'):] if 'destination Mpix/s' in text else ''
+for line in summary.splitlines()[1:]:
+    m = re.match(r'(.{40}) +(\d+) +(\d+) +([\d.]+)x +([\d.]+)x +([\d.]+)x', line)
+    if m:
+        rows.append(('kernels', m.group(1).strip(), f'{m.group(2)} Mpix/s', f'{m.group(4)}x pixman, {m.group(6)}x memcpy'))
+    elif line.startswith('memcpy of the destination'):
+        rows.append(('kernels', 'memcpy of the destination', line.split()[-1] + ' Mpix/s', ''))
+kernels = text[text.find('row kernels'):] if 'row kernels' in text else ''
+for line in kernels.splitlines()[1:]:
+    m = re.match(r'(.{40}) +(\d+) +(\d+) +(\d+) +([\d.]+)x', line)
+    if m:
+        rows.append(('kernels', m.group(1).strip() + ', portable', f'{m.group(4)} Mpix/s', f'SSE2 {m.group(5)}x portable'))
+    elif line.startswith('pixels differing'):
+        rows.append(('kernels', 'pixels differing from pixman', line.split(':', 1)[1].strip(), ''))
+
+# Definition reading: medians of the repetitions.
+runs = json.load(open(os.path.join(out, 'definition.json')))['benchmarks']
+median = {b['run_name']: b['real_time'] for b in runs if b.get('aggregate_name') == 'median'}
+unit = {b['run_name']: b['time_unit'] for b in runs if b.get('aggregate_name') == 'median'}
+read = median.get('BM_ReadProperties')
+for name, label, base in (('BM_ReadProperties', 'ReadProperties, 100,000 lines', None),
+                          ('BM_InihParse', 'inih, the same text', 'BM_ReadProperties'),
+                          ('BM_CheckDefinition', 'vkskin check, the same text', 'BM_ReadProperties')):
+    if name in median:
+        ratio = f'{median[name] / median[base]:.2f}x ReadProperties' if base and median.get(base) else ''
+        rows.append(('definition', label, f'{median[name]:.2f} {unit[name]}', ratio))
+
+# Skinned repaint, per Windows build.
+for b in ('win32', 'win64'):
+    path = os.path.join(out, b + '.txt')
+    if not os.path.exists(path):
+        continue
+    t = open(path).read()
+    if t.startswith('bench: no 32-bit run'):
+        rows.append((b, 'skinned repaint', 'not run', t.split(': ', 2)[-1].strip()))
+        continue
+    skinned = re.search(r'full repaint.*median ([\d.]+) us', t)
+    system = re.search(r'system look.*median ([\d.]+) us', t)
+    button = re.search(r'one push button ([\d.]+) us', t)
+    if skinned:
+        ratio = f'{float(skinned.group(1)) / float(system.group(1)):.2f}x system' if system else ''
+        rows.append((b, 'skinned main dialog, full repaint', skinned.group(1) + ' us', ratio))
+    if system:
+        rows.append((b, 'system look, same repaint', system.group(1) + ' us', ''))
+    if button:
+        rows.append((b, 'one skinned push button', button.group(1) + ' us', ''))
+    if not skinned:
+        rows.append((b, 'skinned repaint', 'failed', f'see {out}/{b}.log'))
+
+w = [max(len(r[i]) for r in rows) for i in range(3)]
+print()
+print(f"{'':{w[0]}}  {'benchmark':{w[1]}}  {'figure':>{w[2]}}  ratio")
+for g, r, f, q in rows:
+    print(f'{g:{w[0]}}  {r:{w[1]}}  {f:>{w[2]}}  {q}')
+PY
