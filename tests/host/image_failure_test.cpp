@@ -7,17 +7,9 @@
 #include "pe_writer.h"
 #include "resource_file.h"
 #include "skin_image.h"
+#include "utf16_bytes.h"
 
 namespace {
-
-std::vector<uint8_t> Utf16(std::u16string_view text) {
-  std::vector<uint8_t> b;
-  for (char16_t c : text) {
-    b.push_back(uint8_t(c));
-    b.push_back(uint8_t(c >> 8));
-  }
-  return b;
-}
 
 // A 40-byte header of a 2 x 2, 24-bit bitmap, without its rows.
 std::vector<uint8_t> BitmapHeaderOnly() {
@@ -32,8 +24,8 @@ std::vector<uint8_t> BitmapHeaderOnly() {
 
 std::shared_ptr<CSkinManagerResourceFile> Opened() {
   const std::vector<PeResource> resources = {
-      {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"THEMES_INI"), 0, Utf16(u"[File.Normal]\r\n")},
-      {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"NORMAL_INI"), 0, Utf16(u"\r\n")},
+      {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"THEMES_INI"), 0, Utf16Bytes(u"[File.Normal]\r\n")},
+      {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"NORMAL_INI"), 0, Utf16Bytes(u"\r\n")},
       {PeResourceKey::Name(u"PNG"), PeResourceKey::Name(u"DAMAGED_PNG"), 0,
        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'}},
       {PeResourceKey::Id(kPeResourceTypeBitmap), PeResourceKey::Name(u"SHORT_BMP"), 0, BitmapHeaderOnly()},

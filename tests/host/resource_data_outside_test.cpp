@@ -9,17 +9,9 @@
 #include "pe_writer.h"
 #include "resource_file.h"
 #include "skin_image.h"
+#include "utf16_bytes.h"
 
 namespace {
-
-std::vector<uint8_t> Utf16(std::u16string_view text) {
-  std::vector<uint8_t> b;
-  for (char16_t c : text) {
-    b.push_back(uint8_t(c));
-    b.push_back(uint8_t(c >> 8));
-  }
-  return b;
-}
 
 struct DamageRow {
   const char* name;
@@ -38,9 +30,9 @@ class ResourceDataOutside : public testing::TestWithParam<DamageRow> {};
 TEST_P(ResourceDataOutside, OnlyThatImageIsAbsent) {
   const std::vector<PeResource> resources = {
       {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"THEMES_INI"), 0,
-       Utf16(u"[File.Normal]\r\n")},
+       Utf16Bytes(u"[File.Normal]\r\n")},
       {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"NORMAL_INI"), 0,
-       Utf16(u"[Button]\r\nBORDERSIZE=1\r\n")},
+       Utf16Bytes(u"[Button]\r\nBORDERSIZE=1\r\n")},
       {PeResourceKey::Name(u"PNG"), PeResourceKey::Name(u"BAD_PNG"), 0, {1, 2, 3, 4, 5, 6, 7}},
       {PeResourceKey::Name(u"PNG"), PeResourceKey::Name(u"GOOD_PNG"), 0, {9, 9, 9}},
   };

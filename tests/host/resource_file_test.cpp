@@ -12,19 +12,11 @@
 #include "resource_file.h"
 #include "schema.h"
 #include "skin_image.h"
+#include "utf16_bytes.h"
 
 using namespace std::literals;
 
 namespace {
-
-std::vector<uint8_t> Utf16Bytes(std::u16string_view text) {
-  std::vector<uint8_t> b;
-  for (char16_t c : text) {
-    b.push_back(uint8_t(c));
-    b.push_back(uint8_t(c >> 8));
-  }
-  return b;
-}
 
 PeResource Text(std::u16string name, std::vector<uint8_t> bytes) {
   return {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(std::move(name)), 0, std::move(bytes)};

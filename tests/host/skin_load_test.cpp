@@ -7,22 +7,14 @@
 
 #include "pe_writer.h"
 #include "skin_load.h"
+#include "utf16_bytes.h"
 
 namespace {
 
-std::vector<uint8_t> Utf16(std::u16string_view text) {
-  std::vector<uint8_t> b;
-  for (char16_t c : text) {
-    b.push_back(uint8_t(c));
-    b.push_back(uint8_t(c >> 8));
-  }
-  return b;
-}
-
 std::shared_ptr<CSkinManagerResourceFile> Opened(std::u16string_view definition) {
   const std::vector<PeResource> resources = {
-      {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"THEMES_INI"), 0, Utf16(u"[File.Normal]\r\n")},
-      {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"NORMAL_INI"), 0, Utf16(definition)},
+      {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"THEMES_INI"), 0, Utf16Bytes(u"[File.Normal]\r\n")},
+      {PeResourceKey::Name(u"TEXTFILE"), PeResourceKey::Name(u"NORMAL_INI"), 0, Utf16Bytes(definition)},
   };
   std::string error;
   auto file = std::make_shared<CSkinManagerResourceFile>();
