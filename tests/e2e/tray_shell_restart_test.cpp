@@ -8,26 +8,15 @@
 #include <cstdio>
 
 #include "resource.h"
+#include "shell_icon.h"
 #include "wine_desktop.h"
 
 #include <shellapi.h>
 
 namespace {
 
-constexpr char kNimAdd[] = "Shell_NotifyIconW dwMessage = 0, nid->cbSize=";
-constexpr char kNimDelete[] = "Shell_NotifyIconW dwMessage = 2, nid->cbSize=";
+using namespace shell_icon;
 
-DWORD ExStyle(HWND window) { return DWORD(::GetWindowLongPtrW(window, GWL_EXSTYLE)); }
-bool IsToolWindow(HWND window) { return (ExStyle(window) & WS_EX_TOOLWINDOW) && !(ExStyle(window) & WS_EX_APPWINDOW); }
-bool IsAppWindow(HWND window) { return (ExStyle(window) & WS_EX_APPWINDOW) && !(ExStyle(window) & WS_EX_TOOLWINDOW); }
-
-// How the desktop's shell names our icon in its log: id 128 of the main window.
-std::string ShellIconLine(const char* action, HWND window) {
-  char line[96];
-  std::snprintf(line, sizeof line, "%s id=0x80, hwnd=%016llX", action,
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)));
-  return line;
-}
 
 // Minimises the dialog into the notification area and waits for the shell's icon.
 bool HideInTheTray(WineDesktop& desktop, HWND main) {
