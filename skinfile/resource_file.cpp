@@ -243,3 +243,18 @@ std::string CSkinManagerResourceFile::StatusText() const {
   }
   return "unknown status";
 }
+
+bool CSkinManagerResourceFile::HasUnreadableText() const {
+  if (!hasText_) return false;
+  // The last line ReadLine can hand out ends at the last carriage return before a U+0000.
+  size_t readable = cursor_;
+  for (size_t i = cursor_; i < textEnd_; ++i) {
+    const uint16_t unit = UnitAt(i);
+    if (unit == 0) break;
+    if (unit == u'\r') readable = i + 1;
+  }
+  for (size_t i = readable; i < textEnd_; ++i) {
+    if (!IsSkinSpace(char16_t(UnitAt(i))) && UnitAt(i) != 0) return true;
+  }
+  return false;
+}

@@ -131,6 +131,9 @@ class CSkinManagerResourceFile : public SkinSource,
   const std::u16string& DefinitionName() const { return definitionName_; }
   bool IsModuleOpen() const { return moduleOpen_; }
   bool HasText() const { return hasText_; }
+  // Whether the definition text holds something other than white space that ReadLine
+  // will never hand out: after the last carriage return, or from a U+0000 unit on.
+  bool HasUnreadableText() const;
   SkinOpenStatus Status() const { return status_; }
   PeReadError ModuleError() const { return moduleError_; }
   // One English line saying why the last Open failed ("no TEXTFILE resource NORMAL_INI").
