@@ -25,12 +25,13 @@ wineserver32() { scripts/wow64.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" 
 # output: CTest would wait for that test until the desktop ends. Start it here, apart.
 start_desktop() { setsid "$@" explorer.exe /desktop </dev/null >/dev/null 2>&1 & }
 scripts/wine.sh cmd /c exit >/dev/null
-/usr/lib/wine/wineserver64 -p
+# -p fails when the server of the command above is still there, which is as good.
+/usr/lib/wine/wineserver64 -p || true
 start_desktop scripts/wine.sh
 win32=build/win32
 if why32=$(scripts/wow64.sh usable); then
   scripts/wine32.sh cmd /c exit >/dev/null
-  wineserver32 -p
+  wineserver32 -p || true
   start_desktop scripts/wine32.sh
 else
   # The 32-bit build's tests are those of the 64-bit build, shown as skipped with the
