@@ -38,12 +38,12 @@ else
   # reason.
   echo "test: the 32-bit build's Windows tests cannot run here: $why32"
   win32=build/win32-skipped
-  ctest --test-dir build/win64 -N | sed -n 's/^ *Test *#[0-9]*: win64\./win32./p' |
+  ctest --test-dir build/win64 -N | sed -n 's/^ *Test *#[0-9]*: win64\.\([^ ]*\).*/win32.\1/p' |
     scripts/skip_tests.sh "$win32" "this machine cannot run 32-bit programs: $why32"
 fi
 stop_wine() {
   /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-  [ "$win32" = build/win32 ] && { wineserver32 -k 2>/dev/null || true; }
+  if [ "$win32" = build/win32 ]; then wineserver32 -k 2>/dev/null || true; fi
 }
 trap 'stop_wine; kill ${vk_xvfb_pid:-} 2>/dev/null || true' EXIT
 
