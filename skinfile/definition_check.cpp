@@ -101,14 +101,7 @@ std::string DefinitionCheck::Quote(const SkinLineReport& r, std::u16string_view 
 
 void DefinitionCheck::Add(SkinCheckCode code, const SkinLineReport& r, size_t column,
                           std::string message, std::string suggestion) {
-  SkinFinding f;
-  f.code = code;
-  f.resource = resource_;
-  f.line = r.number;
-  f.column = column;
-  f.message = std::move(message);
-  f.suggestion = std::move(suggestion);
-  findings_.push_back(std::move(f));
+  findings_.push_back(MakeSkinFinding(code, resource_, r.number, column, std::move(message), std::move(suggestion)));
 }
 
 void DefinitionCheck::OnLine(const SkinLineReport& r) {
@@ -390,13 +383,9 @@ std::vector<SkinFinding> DefinitionCheckRun::AllFindings() {
     char numbers[64];
     const int n = std::snprintf(numbers, sizeof numbers, " is set again: line %u replaces line %u",
                                 unsigned(r.line), unsigned(r.earlierLine));
-    SkinFinding finding;
-    finding.code = SkinCheckCode::kDuplicateProperty;
-    finding.resource = resource;
-    finding.line = r.line;
-    finding.column = r.column;
-    finding.message.append(SkinPropertyName(DecodeSkinPropertyKey(r.key).propertyId)).append(" of ").append(section).append(numbers, size_t(n));
-    out.push_back(std::move(finding));
+    std::string message(SkinPropertyName(DecodeSkinPropertyKey(r.key).propertyId));
+    message.append(" of ").append(section).append(numbers, size_t(n));
+    out.push_back(MakeSkinFinding(SkinCheckCode::kDuplicateProperty, resource, r.line, r.column, std::move(message)));
   }
   replaced.clear();
   return out;

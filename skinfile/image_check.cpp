@@ -131,14 +131,8 @@ class ImageChecker {
   }
   void Add(SkinCheckCode code, std::string resource, size_t line, size_t column, std::string message,
            std::string suggestion = {}) {
-    SkinFinding f;
-    f.code = code;
-    f.resource = std::move(resource);
-    f.line = line;
-    f.column = column;
-    f.message = std::move(message);
-    f.suggestion = std::move(suggestion);
-    findings_.push_back(std::move(f));
+    findings_.push_back(MakeSkinFinding(code, std::move(resource), line, column, std::move(message),
+                                        std::move(suggestion)));
   }
   // The findings of the image itself, once per image: at its first naming line, or at
   // line 0 under its own name when nobody names it.

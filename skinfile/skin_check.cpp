@@ -40,18 +40,6 @@ bool HasFileSectionInOtherCase(SkinBytes text) {
   return units.find(u"[FILE.") != units.npos;
 }
 
-SkinFinding Finding(SkinCheckCode code, std::string resource, size_t line, size_t column,
-                    std::string message, std::string suggestion = {}) {
-  SkinFinding f;
-  f.code = code;
-  f.resource = std::move(resource);
-  f.line = line;
-  f.column = column;
-  f.message = std::move(message);
-  f.suggestion = std::move(suggestion);
-  return f;
-}
-
 // The theme selection's findings: which definition was chosen and why, or why none was.
 void CheckThemeSelection(const CSkinManagerResourceFile& file, std::u16string_view theme,
                          std::vector<SkinFinding>& out) {
@@ -59,35 +47,37 @@ void CheckThemeSelection(const CSkinManagerResourceFile& file, std::u16string_vi
   const std::string themes = SkinToUtf8(kThemesIni);
   if (!theme.empty()) {
     if (file.HasText())
-      out.push_back(Finding(SkinCheckCode::kThemeSelection, definition, 0, 1,
-                            "definition " + definition + " chosen by the theme name given"));
+      out.push_back(MakeSkinFinding(SkinCheckCode::kThemeSelection, definition, 0, 1,
+                                    "definition " + definition + " chosen by the theme name given"));
     else
-      out.push_back(Finding(SkinCheckCode::kNoDefinition, definition, 0, 1,
-                            "the theme name given selects " + definition + ", which is not in the skin"));
+      out.push_back(MakeSkinFinding(SkinCheckCode::kNoDefinition, definition, 0, 1,
+                                    "the theme name given selects " + definition + ", which is not in the skin"));
     return;
   }
   const SkinBytes text = file.FindByTypeName(u"TEXTFILE", kThemesIni);
   if (!text) {
-    out.push_back(Finding(SkinCheckCode::kNoDefinition, themes, 0, 1,
-                          "no THEMES_INI text (themes.ini): nothing selects a definition, so the skin never loads"));
+    out.push_back(MakeSkinFinding(SkinCheckCode::kNoDefinition, themes, 0, 1,
+                                  "no THEMES_INI text (themes.ini): nothing selects a definition, "
+                                  "so the skin never loads"));
     return;
   }
   size_t marker = 0;
   SelectDefinitionName(text, &marker);
   if (file.DefinitionName().empty()) {
     const bool otherCase = HasFileSectionInOtherCase(text);
-    out.push_back(Finding(SkinCheckCode::kNoDefinition, themes, 0, 1,
-                          otherCase ? "no \"[File.\" in THEMES_INI (the letter case must be exactly [File.), "
-                                      "or no \"]\" after it: the skin never loads"
-                                    : "no \"[File.NAME]\" in THEMES_INI, or no \"]\" after it: the skin never loads",
-                          "write [File.Normal] to use normal.ini"));
+    out.push_back(MakeSkinFinding(SkinCheckCode::kNoDefinition, themes, 0, 1,
+                                  otherCase ? "no \"[File.\" in THEMES_INI (the letter case must be exactly "
+                                              "[File.), or no \"]\" after it: the skin never loads"
+                                            : "no \"[File.NAME]\" in THEMES_INI, or no \"]\" after it: "
+                                              "the skin never loads",
+                                  "write [File.Normal] to use normal.ini"));
     return;
   }
   const auto [line, column] = PlaceOfUnit(text, marker);
   if (!file.HasText()) {
-    out.push_back(Finding(SkinCheckCode::kNoDefinition, themes, line, column,
-                          "the first [File. section selects " + definition +
-                              ", which is not in the skin: the skin never loads"));
+    out.push_back(MakeSkinFinding(SkinCheckCode::kNoDefinition, themes, line, column,
+                                  "the first [File. section selects " + definition +
+                                      ", which is not in the skin: the skin never loads"));
     return;
   }
   // The choice needs explaining only where the text suggests another: more "[File."
@@ -103,7 +93,7 @@ void CheckThemeSelection(const CSkinManagerResourceFile& file, std::u16string_vi
   std::string why = "definition " + definition + " chosen by the first \"[File.\" of THEMES_INI";
   if (inComment) why += ", which stands in a comment: the search does not know comments";
   if (others > 0) why += "; the " + std::to_string(others) + " later one" + (others == 1 ? " does" : "s do") + " not count";
-  out.push_back(Finding(SkinCheckCode::kThemeSelection, themes, line, column, why));
+  out.push_back(MakeSkinFinding(SkinCheckCode::kThemeSelection, themes, line, column, why));
 }
 
 }  // namespace
@@ -167,11 +157,11 @@ SkinCheckResult CheckSkin(const std::shared_ptr<CSkinManagerResourceFile>& file,
     file->SetPremultiplyAlpha(run.schema->PremultiplyAlpha());
     // Called after the read: what the line reader could not reach is left in the text.
     if (file->HasUnreadableText()) {
-      result.findings.push_back(Finding(SkinCheckCode::kUnreadText, result.definition,
-                                        run.schema->LinesRead() + 1, 1,
-                                        "text after the last line end (or after a U+0000 character) is never "
-                                        "read: a line is read only when a carriage return ends it",
-                                        "end the last line with a line break"));
+      result.findings.push_back(MakeSkinFinding(SkinCheckCode::kUnreadText, result.definition,
+                                                run.schema->LinesRead() + 1, 1,
+                                                "text after the last line end (or after a U+0000 character) is never "
+                                                "read: a line is read only when a carriage return ends it",
+                                                "end the last line with a line break"));
     }
     std::vector<SkinFinding> lines = run.AllFindings();
     result.findings.insert(result.findings.end(), std::make_move_iterator(lines.begin()),

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CSkinManagerResourceFile;
@@ -74,6 +75,18 @@ struct SkinFinding {
 
   SkinSeverity Severity() const { return SkinCheckCodeInfoOf(code).severity; }
 };
+
+inline SkinFinding MakeSkinFinding(SkinCheckCode code, std::string resource, size_t line, size_t column,
+                                   std::string message, std::string suggestion = {}) {
+  SkinFinding f;
+  f.code = code;
+  f.resource = std::move(resource);
+  f.line = line;
+  f.column = column;
+  f.message = std::move(message);
+  f.suggestion = std::move(suggestion);
+  return f;
+}
 
 struct SkinCheckResult {
   std::string definition;  // the definition resource chosen, empty when none
