@@ -252,7 +252,16 @@ void DefinitionCheck::CloseIgnoredSection() {
   findings_.push_back(std::move(f));
 }
 
-void DefinitionCheck::Finish() { CloseIgnoredSection(); }
+DefinitionCheckRun DefinitionCheck::Finish(std::shared_ptr<CSkinManagerSchema> schema) {
+  CloseIgnoredSection();
+  DefinitionCheckRun run;
+  run.resource = resource_;
+  run.schema = std::move(schema);
+  run.findings = std::move(findings_);
+  run.replaced = std::move(replaced_);
+  run.imageUses = ImageUses();
+  return run;
+}
 
 void DefinitionCheck::OnStored(const SkinLineReport& r) {
   uint32_t& earlier = recordLine_.FindOrInsert(r.key);
@@ -360,17 +369,11 @@ std::vector<SkinImageUse> DefinitionCheck::ImageUses() const {
 
 DefinitionCheckRun RunDefinitionCheck(std::shared_ptr<SkinSource> source, const std::string& resource,
                                       const SkinScreen& screen) {
-  DefinitionCheckRun run;
   auto lines = std::make_shared<RecordingLineSource>(std::move(source));
   DefinitionCheck check(resource, lines.get());
-  run.schema = std::make_shared<CSkinManagerSchema>(lines, screen);
-  run.schema->ReadProperties(&check);
-  check.Finish();
-  run.resource = resource;
-  run.findings = check.TakeFindings();
-  run.replaced = check.TakeReplaced();
-  run.imageUses = check.ImageUses();
-  return run;
+  auto schema = std::make_shared<CSkinManagerSchema>(lines, screen);
+  schema->ReadProperties(&check);
+  return check.Finish(std::move(schema));
 }
 
 std::vector<SkinFinding> DefinitionCheckRun::AllFindings() {

@@ -50,6 +50,21 @@ struct SkinImageUse {
   std::u16string written;  // as the author wrote it
 };
 
+class CSkinManagerSchema;
+
+// What checking a definition text gives: the schema the engine's reader filled, the
+// findings of its lines and the image-naming lines in force.
+struct DefinitionCheckRun {
+  std::string resource;
+  std::shared_ptr<CSkinManagerSchema> schema;
+  std::vector<SkinFinding> findings;  // all but the replaced values
+  std::vector<SkinReplacedValue> replaced;
+  std::vector<SkinImageUse> imageUses;
+
+  // `findings` with a duplicate-property finding for each replaced value added.
+  std::vector<SkinFinding> AllFindings();
+};
+
 class DefinitionCheck : public SkinDefinitionSink {
  public:
   // Findings name `resource`; quotes come from `lines` (may be null: quotes are then
@@ -57,16 +72,14 @@ class DefinitionCheck : public SkinDefinitionSink {
   DefinitionCheck(std::string resource, const RecordingLineSource* lines);
 
   void OnLine(const SkinLineReport& report) override;
-  // Closes the last section; call once after the read.
-  void Finish();
+  // Call once, after the read that filled `schema`: closes the last section and hands
+  // over the schema with what the lines gave (findings in the order found).
+  DefinitionCheckRun Finish(std::shared_ptr<CSkinManagerSchema> schema);
 
-  // Takes the findings other than replaced values, in the order found.
-  std::vector<SkinFinding> TakeFindings() { return std::move(findings_); }
-  std::vector<SkinReplacedValue> TakeReplaced() { return std::move(replaced_); }
+ private:
   // The image-naming lines in force, in line order.
   std::vector<SkinImageUse> ImageUses() const;
 
- private:
   void OnHeader(const SkinLineReport& r);
   void OnStored(const SkinLineReport& r);
   void CheckValue(const SkinLineReport& r);
@@ -97,22 +110,8 @@ class DefinitionCheck : public SkinDefinitionSink {
   FlatU32Map<SkinImageUse> images_;      // key -> image-naming line in force
 };
 
-class CSkinManagerSchema;
-
-// What checking a definition text gives: the schema the engine's reader filled, the
-// findings of its lines and the image-naming lines in force.
-struct DefinitionCheckRun {
-  std::string resource;
-  std::shared_ptr<CSkinManagerSchema> schema;
-  std::vector<SkinFinding> findings;  // all but the replaced values
-  std::vector<SkinReplacedValue> replaced;
-  std::vector<SkinImageUse> imageUses;
-
-  // `findings` with a duplicate-property finding for each replaced value added.
-  std::vector<SkinFinding> AllFindings();
-};
-
 // Reads `source` with the engine's reader and a DefinitionCheck listening; findings name
-// `resource`.
+// `resource`. CheckSkin checks a skin file's definition through the load sequence
+// instead, with a DefinitionCheck listening in the same way.
 DefinitionCheckRun RunDefinitionCheck(std::shared_ptr<SkinSource> source, const std::string& resource,
                                       const SkinScreen& screen);

@@ -6,6 +6,7 @@
 #include "image_check.h"
 #include "resource_file.h"
 #include "schema.h"
+#include "skin_load.h"
 #include "skin_text.h"
 
 namespace {
@@ -153,8 +154,11 @@ SkinCheckResult CheckSkin(const std::shared_ptr<CSkinManagerResourceFile>& file,
   DefinitionCheckRun run;
   if (file->HasText()) {
     result.definition = SkinToUtf8(file->DefinitionName());
-    run = RunDefinitionCheck(file, result.definition, kCheckScreen);
-    file->SetPremultiplyAlpha(run.schema->PremultiplyAlpha());
+    // The program's own load with the check listening; the recording source keeps each
+    // line as the author wrote it, for the quotes.
+    auto recorded = std::make_shared<RecordingLineSource>(file);
+    DefinitionCheck check(result.definition, recorded.get());
+    run = check.Finish(ReadSkinDefinition(file, kCheckScreen, &check, recorded));
     // Called after the read: what the line reader could not reach is left in the text.
     if (file->HasUnreadableText()) {
       result.findings.push_back(MakeSkinFinding(SkinCheckCode::kUnreadText, result.definition,

@@ -13,6 +13,11 @@ class SkinDefinitionSink;
 // The schema of `file`'s definition, read through `sink` when one is given (it hears
 // every header and property line). Null when `file` is null. `screen` answers the font
 // rule and must outlive the schema.
+//
+// `lines`, when given, is what the schema reads from in place of `file`: a source that
+// hands on `file`'s lines and images and watches them go by, as the skin author's check
+// keeps each line as written to quote it (the reader upper-cases its copy).
 std::shared_ptr<CSkinManagerSchema> ReadSkinDefinition(const std::shared_ptr<CSkinManagerResourceFile>& file,
                                                        const SkinScreen& screen,
-                                                       SkinDefinitionSink* sink = nullptr);
+                                                       SkinDefinitionSink* sink = nullptr,
+                                                       std::shared_ptr<SkinSource> lines = nullptr);

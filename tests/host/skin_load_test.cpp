@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "definition_sink.h"
 #include "pe_writer.h"
 #include "skin_load.h"
 #include "utf16_bytes.h"
@@ -37,6 +38,43 @@ TEST(SkinLoad, ReadsTheDefinitionAndHandsOverTheAlphaRule) {
   plain->SetPremultiplyAlpha(false);  // a value left from elsewhere is replaced
   ReadSkinDefinition(plain, kScreen);
   EXPECT_TRUE(plain->PremultiplyAlpha());
+}
+
+// Hands on the container's lines and images, counting the lines, as the skin author's
+// check does to quote them.
+class WatchedLines : public SkinSource {
+ public:
+  explicit WatchedLines(std::shared_ptr<SkinSource> inner) : inner_(std::move(inner)) {}
+  bool ReadLine(std::u16string& line) override {
+    if (!inner_->ReadLine(line)) return false;
+    ++count;
+    return true;
+  }
+  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override { return inner_->LoadImage(name); }
+
+  int count = 0;
+
+ private:
+  std::shared_ptr<SkinSource> inner_;
+};
+
+class LineNumbers : public SkinDefinitionSink {
+ public:
+  void OnLine(const SkinLineReport& report) override { numbers.push_back(report.number); }
+  std::vector<size_t> numbers;
+};
+
+TEST(SkinLoad, ReadsThroughTheGivenLinesWithTheSinkListening) {
+  const auto file = Opened(u"[Documentation]\r\nALPHALEVEL=255\r\n; a comment\r\n[Button]\r\nBORDERSIZE=3\r\n");
+  const auto lines = std::make_shared<WatchedLines>(file);
+  LineNumbers sink;
+  const auto schema = ReadSkinDefinition(file, kScreen, &sink, lines);
+  ASSERT_NE(nullptr, schema);
+  EXPECT_EQ(lines.get(), schema->Source());
+  EXPECT_EQ(5, lines->count);
+  EXPECT_EQ((std::vector<size_t>{1, 2, 4, 5}), sink.numbers);  // headers and properties only
+  EXPECT_EQ(2u, schema->PropertyCount());
+  EXPECT_FALSE(file->PremultiplyAlpha()) << "the container is told the alpha rule all the same";
 }
 
 TEST(SkinLoad, NoContainerNoSchema) { EXPECT_EQ(nullptr, ReadSkinDefinition(nullptr, kScreen)); }
