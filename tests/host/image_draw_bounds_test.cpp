@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "skin_fixture.h"
 #include "skin_image.h"
 #include "surface.h"
 
@@ -18,20 +19,14 @@ constexpr int32_t kSurfaceSize = 24;
 // analysis finds regions, and for the alpha case a mix of opaque, clear and partial
 // pixels.
 SkinBitmap TestImage(int32_t width, int32_t height, bool alpha) {
-  SkinBitmap b;
-  b.width = width;
-  b.height = height;
-  b.pixels.resize(size_t(width) * size_t(height));
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) {
-      uint32_t a = 0xFFu;
-      if (alpha) a = (x + y) % 3 == 0 ? 0u : (x % 2 ? 0x80u : 0xFFu);
-      const uint32_t rgb = y == height / 2 ? 0x00102030u : (uint32_t(x) << 16 | uint32_t(y) << 8 | 0x40u);
-      // Premultiplied: colour channels no larger than alpha.
-      const uint32_t c = alpha ? (a == 0 ? 0u : (a == 0x80u ? (rgb >> 1) & 0x7F7F7Fu : rgb)) : rgb;
-      b.Row(y)[x] = a << 24 | c;
-    }
-  return b;
+  return skin_fixture::Paint(width, height, [&](int32_t x, int32_t y) {
+    uint32_t a = 0xFFu;
+    if (alpha) a = (x + y) % 3 == 0 ? 0u : (x % 2 ? 0x80u : 0xFFu);
+    const uint32_t rgb = y == height / 2 ? 0x00102030u : (uint32_t(x) << 16 | uint32_t(y) << 8 | 0x40u);
+    // Premultiplied: colour channels no larger than alpha.
+    const uint32_t c = alpha ? (a == 0 ? 0u : (a == 0x80u ? (rgb >> 1) & 0x7F7F7Fu : rgb)) : rgb;
+    return a << 24 | c;
+  });
 }
 
 // The device columns a logical rectangle covers.

@@ -3,22 +3,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "skin_fixture.h"
 #include "skin_image.h"
 #include "surface.h"
 
 namespace {
 
-// An opaque image whose pixel (x, y) has red = x and green = y, blue 0x40: every pixel
-// differs, so a destination pixel tells which source pixel landed there.
-SkinBitmap Coordinates(int32_t width, int32_t height) {
-  SkinBitmap b;
-  b.width = width;
-  b.height = height;
-  b.pixels.resize(size_t(width) * size_t(height));
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) b.Row(y)[x] = 0xFF000040u | uint32_t(x) << 16 | uint32_t(y) << 8;
-  return b;
-}
+// Pixel (x, y) of Coordinates: red = x, green = y, blue 0x40, opaque.
+uint32_t At(int x, int y) { return 0xFF000040u | uint32_t(x) << 16 | uint32_t(y) << 8; }
+
+// An image whose pixels all differ, so a destination pixel tells which source pixel
+// landed there.
+SkinBitmap Coordinates(int32_t width, int32_t height) { return skin_fixture::Paint(width, height, At); }
 
 CSkinImage Image(SkinBitmap bitmap, bool alpha = false) {
   CSkinImage image;
@@ -27,8 +23,6 @@ CSkinImage Image(SkinBitmap bitmap, bool alpha = false) {
 }
 
 constexpr uint32_t kUntouched = 0;
-
-uint32_t At(int x, int y) { return 0xFF000040u | uint32_t(x) << 16 | uint32_t(y) << 8; }
 
 // --- Nine pieces: every destination pixel is source (columns[x], rows[y]) ---
 
