@@ -210,58 +210,43 @@ void PixmanFill(benchmark::State& state) {
   SetRate(state, double(kDestWidth) * kDestHeight);
 }
 
-// An opaque copy at the same size, the whole destination: BitBlt.
-void OursCopy(benchmark::State& state, PixelKernels kernels) {
+// The whole destination drawn 1:1 from a frame of its size: an opaque copy (BitBlt), or
+// source-over (AlphaBlend) from a source of the frame's kind, a half-covered outer ring
+// and alpha 0xE0 inside, so that nearly every pixel blends.
+void OursWhole(benchmark::State& state, PixelKernels kernels, bool opaque) {
   KernelsFor use(kernels);
   Destination dest;
-  const SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, true);
+  const SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, opaque);
   const SkinPixmap source{frame.pixels.data(), kDestWidth, kDestHeight, kDestWidth, SkinLayout::kLeftToRight, false};
+  const SkinRect whole{0, 0, kDestWidth, kDestHeight};
   for (auto _ : state) {
-    dest.surface.BitBlt({0, 0, kDestWidth, kDestHeight}, source, {0, 0});
+    if (opaque)
+      dest.surface.BitBlt(whole, source, {0, 0});
+    else
+      dest.surface.AlphaBlend(whole, source, whole);
     benchmark::DoNotOptimize(dest.pixels.data());
   }
   SetRate(state, double(kDestWidth) * kDestHeight);
 }
 
-void PixmanCopy(benchmark::State& state) {
+void PixmanWhole(benchmark::State& state, bool opaque) {
   Destination dest;
-  SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, true);
-  pixman_image_t* source =
-      pixman_image_create_bits(PIXMAN_x8r8g8b8, kDestWidth, kDestHeight, frame.pixels.data(), kDestWidth * 4);
+  SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, opaque);
+  pixman_image_t* source = pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, kDestWidth,
+                                                    kDestHeight, frame.pixels.data(), kDestWidth * 4);
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kDestWidth, kDestHeight);
+    pixman_image_composite32(opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr, dest.image, 0, 0, 0, 0, 0, 0,
+                             kDestWidth, kDestHeight);
     benchmark::DoNotOptimize(dest.pixels.data());
   }
   pixman_image_unref(source);
   SetRate(state, double(kDestWidth) * kDestHeight);
 }
 
-// Source-over at the same size, the whole destination, from a source of the frame's
-// kind: a half-covered outer ring, alpha 0xE0 inside, so nearly every pixel blends.
-void OursOver(benchmark::State& state, PixelKernels kernels) {
-  KernelsFor use(kernels);
-  Destination dest;
-  const SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, false);
-  const SkinPixmap source{frame.pixels.data(), kDestWidth, kDestHeight, kDestWidth, SkinLayout::kLeftToRight, false};
-  for (auto _ : state) {
-    dest.surface.AlphaBlend({0, 0, kDestWidth, kDestHeight}, source, {0, 0, kDestWidth, kDestHeight});
-    benchmark::DoNotOptimize(dest.pixels.data());
-  }
-  SetRate(state, double(kDestWidth) * kDestHeight);
-}
-
-void PixmanOver(benchmark::State& state) {
-  Destination dest;
-  SkinBitmap frame = MakeFrame(kDestWidth, kDestHeight, false);
-  pixman_image_t* source =
-      pixman_image_create_bits(PIXMAN_a8r8g8b8, kDestWidth, kDestHeight, frame.pixels.data(), kDestWidth * 4);
-  for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dest.image, 0, 0, 0, 0, 0, 0, kDestWidth, kDestHeight);
-    benchmark::DoNotOptimize(dest.pixels.data());
-  }
-  pixman_image_unref(source);
-  SetRate(state, double(kDestWidth) * kDestHeight);
-}
+void OursCopy(benchmark::State& state, PixelKernels kernels) { OursWhole(state, kernels, true); }
+void PixmanCopy(benchmark::State& state) { PixmanWhole(state, true); }
+void OursOver(benchmark::State& state, PixelKernels kernels) { OursWhole(state, kernels, false); }
+void PixmanOver(benchmark::State& state) { PixmanWhole(state, false); }
 
 void Memcpy(benchmark::State& state) {
   std::vector<uint32_t> from(size_t(kDestWidth) * kDestHeight, 1), to(from.size());
