@@ -2,35 +2,23 @@
 // and fonts: given while a skin is in force, the system's again once it is dropped.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "skin_manager.h"
 #include "skin_test_util.h"
 #include "system_functions.h"
 #include "windows_metrics.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class SkinAnswers : public testing::Test {
+class SkinAnswers : public skintest::SkinFolderTest {
  protected:
+  SkinAnswers() : SkinFolderTest("vk-skin-answers-test") {}
   void SetUp() override {
-    dir = fs::temp_directory_path() / "vk-skin-answers-test";
-    fs::remove_all(dir);
+    SkinFolderTest::SetUp();
     ASSERT_TRUE(skintest::PackSkin(dir / "face", dir / "face.style", "[SysMetrics]\nBtnFace = 236 233 216\n"));
     ASSERT_TRUE(skintest::PackSkin(dir / "caption", dir / "caption.style",
                                    "[SysMetrics]\nCaptionBarHeight = 18\nCaptionFont = Verdana, 11, Bold\n"));
     skintest::WriteFile(dir / "corrupt.style", "MZ but nothing more");
   }
-  void TearDown() override {
-    manager.LoadSkinFile(nullptr, nullptr);
-    fs::remove_all(dir);
-  }
-  BOOL Load(const char* name) { return manager.LoadSkinFile((dir / name).wstring().c_str(), nullptr); }
-
-  fs::path dir;
-  CSkinManager manager;
 };
 
 TEST_F(SkinAnswers, ColoursComeFromTheSkinOrItsFixedDefaults) {

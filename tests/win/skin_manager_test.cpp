@@ -3,42 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "schema.h"
 #include "schema_names.h"
 #include "skin_manager.h"
-#include "skin_pack.h"
+#include "skin_test_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-class SkinManagerLoad : public testing::Test {
+class SkinManagerLoad : public skintest::SkinFolderTest {
  protected:
+  SkinManagerLoad() : SkinFolderTest("vk-skin-manager-test") {}
   void SetUp() override {
-    dir = fs::temp_directory_path() / "vk-skin-manager-test";
-    fs::remove_all(dir);
-    WriteFile(dir / "src" / "themes.ini", "[File.Normal]\nColorSchemes = Default\n");
-    WriteFile(dir / "src" / "normal.ini", "[SysMetrics]\nBtnFace = 236 233 216\n\n[Button.PushButton(Pressed)]\nTextColor = 255 0 0\n");
-    SkinPackResult result;
-    ASSERT_TRUE(PackSkinFolder(dir / "src", dir / "good.style", PeMachine::kAmd64, result)) << result.error;
-    WriteFile(dir / "corrupt.style", "MZ this is not a module at all");
+    SkinFolderTest::SetUp();
+    ASSERT_TRUE(skintest::PackSkin(dir / "src", dir / "good.style",
+                                   "[SysMetrics]\nBtnFace = 236 233 216\n\n[Button.PushButton(Pressed)]\nTextColor = 255 0 0\n"));
+    skintest::WriteFile(dir / "corrupt.style", "MZ this is not a module at all");
   }
-  void TearDown() override {
-    manager.LoadSkinFile(nullptr, nullptr);  // release the module before removing files
-    fs::remove_all(dir);
-  }
-
-  BOOL Load(const char* name) { return manager.LoadSkinFile((dir / name).wstring().c_str(), nullptr); }
-
-  fs::path dir;
-  CSkinManager manager;
 };
 
 TEST_F(SkinManagerLoad, APackedSkinComesIntoForce) {

@@ -1,6 +1,8 @@
 // Skin files for the skin framework's Windows tests, packed in code from small
-// definitions and bitmaps drawn here.
+// definitions and bitmaps drawn here, and a fixture that loads them.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "skin_manager.h"
 #include "skin_pack.h"
 
 namespace skintest {
@@ -41,7 +44,8 @@ inline std::string StackedBmp(int width, int height, const std::vector<uint32_t>
   return file + pixels;
 }
 
-// Packs a skin whose definition is `definition` plus the given files into `out`.
+// Packs a skin whose definition is `definition` plus the given files into `out`; a
+// failure is reported with the packer's reason.
 inline bool PackSkin(const std::filesystem::path& dir, const std::filesystem::path& out, const std::string& definition,
                      const std::vector<std::pair<std::string, std::string>>& files = {}) {
   std::filesystem::remove_all(dir);
@@ -49,7 +53,27 @@ inline bool PackSkin(const std::filesystem::path& dir, const std::filesystem::pa
   WriteFile(dir / "normal.ini", definition);
   for (const auto& [name, bytes] : files) WriteFile(dir / name, bytes);
   SkinPackResult result;
-  return PackSkinFolder(dir, out, PeMachine::kAmd64, result);
+  if (PackSkinFolder(dir, out, PeMachine::kAmd64, result)) return true;
+  ADD_FAILURE() << "packing " << dir << ": " << result.error;
+  return false;
 }
+
+// A test with a folder of its own under the temporary folder, for the skins it packs, and
+// a skin manager that loads them from there. The folder starts empty and is removed after
+// the test, once the manager has dropped its skin: a skin in force keeps its file open.
+class SkinFolderTest : public testing::Test {
+ protected:
+  explicit SkinFolderTest(const char* folder) : dir(std::filesystem::temp_directory_path() / folder) {}
+  void SetUp() override { std::filesystem::remove_all(dir); }
+  void TearDown() override {
+    manager.LoadSkinFile(nullptr, nullptr);
+    std::filesystem::remove_all(dir);
+  }
+  // Loads the file `name` of the folder.
+  BOOL Load(const char* name) { return manager.LoadSkinFile((dir / name).wstring().c_str(), nullptr); }
+
+  std::filesystem::path dir;
+  CSkinManager manager;
+};
 
 }  // namespace skintest

@@ -5,38 +5,26 @@
 // After windows.h, which it needs.
 #include <uxtheme.h>
 
-#include <filesystem>
-
 #include "skin_manager.h"
 #include "skin_test_util.h"
 #include "system_functions.h"
 #include "windows_metrics.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int kFlatMenus = 1001;  // FLATMENUS, a Bool of the SysMetrics class
 
-class SkinThemeAnswers : public testing::Test {
+class SkinThemeAnswers : public skintest::SkinFolderTest {
  protected:
+  SkinThemeAnswers() : SkinFolderTest("vk-skin-theme-answers-test") {}
   void SetUp() override {
-    dir = fs::temp_directory_path() / "vk-skin-theme-answers-test";
-    fs::remove_all(dir);
+    SkinFolderTest::SetUp();
     ASSERT_TRUE(skintest::PackSkin(dir / "flat", dir / "flat.style", "[SysMetrics]\nFlatMenus = TRUE\n"));
     ASSERT_TRUE(skintest::PackSkin(dir / "plain", dir / "plain.style", "[SysMetrics]\nBtnFace = 1 2 3\n"));
     ASSERT_TRUE(skintest::PackSkin(dir / "missing", dir / "missing.style",
                                    "[SysMetrics]\nCaptionFont = Vk No Such Face, 11, Bold\n"
                                    "MenuFont = Vk No Such Face Either, 9\n"));
   }
-  void TearDown() override {
-    manager.LoadSkinFile(nullptr, nullptr);
-    fs::remove_all(dir);
-  }
-  BOOL Load(const char* name) { return manager.LoadSkinFile((dir / name).wstring().c_str(), nullptr); }
-
-  fs::path dir;
-  CSkinManager manager;
 };
 
 TEST_F(SkinThemeAnswers, ThemeSysBoolComesFromTheSkin) {
