@@ -31,13 +31,21 @@ Calls Then(Calls first, const Calls& rest) {
 }
 
 LRESULT Tick(DialogUnderTest& d) { return d.Send(WM_TIMER, HotKeyReleaseWait::kTimerId); }
+LRESULT Press(DialogUnderTest& d) { return d.Send(WM_HOTKEY, kOwnAtom, kKeys); }
+
+// A press with the keys `held` down, the log cleared just before it.
+LRESULT PressHolding(RecordingSystemCalls& sys, DialogUnderTest& d, std::set<int> held = kAllHeld) {
+  sys.keysDown = std::move(held);
+  sys.Clear();
+  return Press(d);
+}
 
 TEST(HotKeyRelease, KeysAlreadyUpTurnTheDisplayOffAtOnce) {
   RecordingSystemCalls sys;
   DialogUnderTest dlg(sys);
   dlg.Run([&](DialogUnderTest& d) {
     sys.Clear();
-    EXPECT_EQ(1, d.Send(WM_HOTKEY, kOwnAtom, kKeys));
+    EXPECT_EQ(1, Press(d));
     EXPECT_EQ(kDisplayOff, sys.calls);
     EXPECT_GT(sys.keyStateQueries, 0) << "the keys were looked at";
   });
@@ -47,9 +55,7 @@ TEST(HotKeyRelease, HeldKeysWaitAndTheReleaseTurnsTheDisplayOff) {
   RecordingSystemCalls sys;
   DialogUnderTest dlg(sys);
   dlg.Run([&](DialogUnderTest& d) {
-    sys.keysDown = kAllHeld;
-    sys.Clear();
-    EXPECT_EQ(1, d.Send(WM_HOTKEY, kOwnAtom, kKeys));
+    EXPECT_EQ(1, PressHolding(sys, d));
     EXPECT_EQ((Calls{kStartWait}), sys.calls) << "nothing goes off while the keys are down";
 
     // The keys come up one by one; the display stays on while any is held.
@@ -70,9 +76,7 @@ TEST(HotKeyRelease, HeldKeysWaitAndTheReleaseTurnsTheDisplayOff) {
     sys.Clear();
     Tick(d);
     EXPECT_EQ((Calls{kEndWait}), sys.calls);
-    sys.keysDown = kAllHeld;
-    sys.Clear();
-    d.Send(WM_HOTKEY, kOwnAtom, kKeys);
+    PressHolding(sys, d);
     EXPECT_EQ((Calls{kStartWait}), sys.calls);
   });
 }
@@ -84,9 +88,7 @@ TEST_P(HotKeyHeldKeyTest, OneHeldKeyKeepsTheWaitGoing) {
   RecordingSystemCalls sys;
   DialogUnderTest dlg(sys);
   dlg.Run([&](DialogUnderTest& d) {
-    sys.keysDown = {GetParam()};
-    sys.Clear();
-    d.Send(WM_HOTKEY, kOwnAtom, kKeys);
+    PressHolding(sys, d, {GetParam()});
     sys.tickCount += 1000;
     Tick(d);
     EXPECT_EQ((Calls{kStartWait}), sys.calls);
@@ -126,9 +128,8 @@ TEST_P(HotKeyBoundTest, HeldKeysStopHoldingTheDisplayOnAfterTwoSeconds) {
   RecordingSystemCalls sys;
   DialogUnderTest dlg(sys);
   dlg.Run([&](DialogUnderTest& d) {
-    sys.keysDown = kAllHeld;
     sys.tickCount = GetParam().start;
-    d.Send(WM_HOTKEY, kOwnAtom, kKeys);
+    PressHolding(sys, d);
     sys.tickCount = GetParam().start + HotKeyReleaseWait::kLongestWaitMs - 1;
     sys.Clear();
     Tick(d);
@@ -146,20 +147,18 @@ TEST(HotKeyRelease, PressesWhileWaitingGiveOneDisplayOff) {
   RecordingSystemCalls sys;
   DialogUnderTest dlg(sys);
   dlg.Run([&](DialogUnderTest& d) {
-    sys.keysDown = kAllHeld;
-    sys.Clear();
-    d.Send(WM_HOTKEY, kOwnAtom, kKeys);
+    PressHolding(sys, d);
     // F10 pressed again, and the key's own repeat: each is the hot key, none queues.
     for (int i = 0; i < 5; ++i) {
       sys.tickCount += 300;
-      EXPECT_EQ(1, d.Send(WM_HOTKEY, kOwnAtom, kKeys)) << i;
+      EXPECT_EQ(1, Press(d)) << i;
     }
     EXPECT_EQ(0, d.Send(WM_HOTKEY, kOwnAtom + 1, kKeys)) << "another identifier is still not ours";
     EXPECT_EQ((Calls{kStartWait}), sys.calls);
     // The bound counts from the first press: 1.5 s have gone, the wait is still on.
     sys.keysDown.clear();
     Tick(d);
-    d.Send(WM_HOTKEY, kOwnAtom, kKeys);  // a new press after the wait acts on its own
+    Press(d);  // a new press after the wait acts on its own
     EXPECT_EQ(Then(Then({kStartWait, kEndWait}, kDisplayOff), kDisplayOff), sys.calls);
   });
 }
@@ -169,9 +168,7 @@ TEST(HotKeyRelease, WithoutATimerTheDisplayGoesOffAtOnce) {
   sys.timersStart = false;
   DialogUnderTest dlg(sys);
   dlg.Run([&](DialogUnderTest& d) {
-    sys.keysDown = kAllHeld;
-    sys.Clear();
-    EXPECT_EQ(1, d.Send(WM_HOTKEY, kOwnAtom, kKeys));
+    EXPECT_EQ(1, PressHolding(sys, d));
     EXPECT_EQ(Then({kStartWait}, kDisplayOff), sys.calls);
   });
 }
@@ -180,8 +177,7 @@ TEST(HotKeyRelease, ClosingDuringTheWaitTurnsNothingOff) {
   RecordingSystemCalls sys;
   DialogUnderTest dlg(sys);
   const INT_PTR result = dlg.Run([&](DialogUnderTest& d) {
-    sys.keysDown = kAllHeld;
-    d.Send(WM_HOTKEY, kOwnAtom, kKeys);
+    PressHolding(sys, d);
     sys.Clear();
     d.Send(WM_CLOSE);
     DialogUnderTest::PumpMessages();
