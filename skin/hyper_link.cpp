@@ -57,7 +57,6 @@ CHyperLink::~CHyperLink() {
     ::KillTimer(m_hWnd, kHoverTimer);
     ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_hOriginalFont), FALSE);
   }
-  if (m_hFont != nullptr) ::DeleteObject(m_hFont);
 }
 
 void CHyperLink::PreSubclassWindow() {
@@ -119,8 +118,7 @@ void CHyperLink::RebuildFont() {
   HFONT font = ::CreateFontIndirectW(&description);
   if (font == nullptr) return;
   SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (m_hFont != nullptr) ::DeleteObject(m_hFont);
-  m_hFont = font;
+  m_hFont.Reset(font);
 }
 
 std::wstring CHyperLink::Text() const {
@@ -139,13 +137,13 @@ RECT CHyperLink::GetTextExtent() const {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   RECT extent = client;
-  HDC dc = ::GetDC(m_hWnd);
-  HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)));
   const std::wstring text = Text();
   const UINT format = TextFormat();
-  ::DrawTextW(dc, text.c_str(), int(text.size()), &extent, format | DT_CALCRECT);
-  ::SelectObject(dc, oldFont);
-  ::ReleaseDC(m_hWnd, dc);
+  {
+    const WindowDc dc(m_hWnd);
+    const SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)));
+    ::DrawTextW(dc.Get(), text.c_str(), int(text.size()), &extent, format | DT_CALCRECT);
+  }
   // DT_CALCRECT measures from the left edge; move the box where the text is drawn.
   const LONG width = extent.right - extent.left;
   if (format & DT_CENTER) extent.left = client.left + (client.right - client.left - width) / 2;
@@ -169,10 +167,9 @@ void CHyperLink::Draw(HDC dc) {
 
   const int oldMode = ::SetBkMode(dc, TRANSPARENT);
   const COLORREF oldColor = ::SetTextColor(dc, CurrentColor());
-  HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
+  const SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT)));
   const std::wstring text = Text();
   ::DrawTextW(dc, text.c_str(), int(text.size()), &client, TextFormat());
-  ::SelectObject(dc, oldFont);
   ::SetTextColor(dc, oldColor);
   ::SetBkMode(dc, oldMode);
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "gdi_handles.h"
+
 class CHyperLink : public CStatic {
  public:
   static constexpr COLORREF kDefaultLinkColor = RGB(0, 0, 255);
@@ -85,7 +87,7 @@ class CHyperLink : public CStatic {
   HCURSOR m_hLinkCursor = ::LoadCursorW(nullptr, IDC_HAND);  // shared, never destroyed
 
   HWND m_hToolTip = nullptr;
-  HFONT m_hFont = nullptr;          // ours: the control's font with the underline setting
+  FontHandle m_hFont;               // ours: the control's font with the underline setting
   HFONT m_hOriginalFont = nullptr;  // the control's font before attachment, given back after
   LOGFONTW m_logFont{};             // the original font's description
 

@@ -1,15 +1,15 @@
 #include "skin_environment.h"
 
+#include "gdi_handles.h"
+
 namespace {
 
 class WindowsSkinEnvironment final : public SkinEnvironment {
  public:
   int ScreenBitsPerPixel() override {
-    HDC screen = ::GetDC(nullptr);
-    if (screen == nullptr) return 0;
-    const int bits = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
-    ::ReleaseDC(nullptr, screen);
-    return bits;
+    const WindowDc screen(nullptr);
+    if (screen.Get() == nullptr) return 0;
+    return ::GetDeviceCaps(screen.Get(), BITSPIXEL) * ::GetDeviceCaps(screen.Get(), PLANES);
   }
   bool LibraryLoads(const wchar_t* name) override {
     HMODULE module = ::LoadLibraryW(name);

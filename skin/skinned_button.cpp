@@ -40,7 +40,7 @@ PushButtonFlags SkinnedButton::Flags() const {
   return f;
 }
 
-void SkinnedButton::PaintInto(HDC dc) {
+bool SkinnedButton::PaintInto(HDC dc) {
   RECT client{};
   ::GetClientRect(Hwnd(), &client);
   PushButtonPaint p;
@@ -57,6 +57,7 @@ void SkinnedButton::PaintInto(HDC dc) {
   PaintBuffer& buffer = Manager().Buffer();
   PaintPushButton(Manager(), buffer, p);
   buffer.CopyTo(dc, 0, 0);
+  return true;
 }
 
 void SkinnedButton::OnSkinChanged(bool before, bool now) {

@@ -22,7 +22,7 @@ class SkinnedButton : public SkinnedWindow {
   bool Hot() const { return hot_; }
 
   // Draws the button into `dc` at its client origin.
-  void PaintInto(HDC dc);
+  bool PaintInto(HDC dc) override;
 
  protected:
   LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;

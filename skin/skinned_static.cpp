@@ -36,7 +36,7 @@ void SkinnedStatic::OnSkinChanged(bool before, bool now) {
   SkinnedWindow::OnSkinChanged(before, now);
 }
 
-void SkinnedStatic::PaintInto(HDC dc) {
+bool SkinnedStatic::PaintInto(HDC dc) {
   if (!known_) Refresh();
   RECT client{};
   ::GetClientRect(Hwnd(), &client);
@@ -58,6 +58,7 @@ void SkinnedStatic::PaintInto(HDC dc) {
   PaintBuffer& buffer = Manager().Buffer();
   PaintStatic(Manager(), buffer, p);
   buffer.CopyTo(dc, 0, 0);
+  return true;
 }
 
 LRESULT SkinnedStatic::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {

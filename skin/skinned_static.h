@@ -13,7 +13,7 @@ class SkinnedStatic : public SkinnedWindow {
   // Whether the skin draws a static of this style: left, centred and right texts, simple
   // texts and icons.
   static bool Draws(DWORD style);
-  void PaintInto(HDC dc);
+  bool PaintInto(HDC dc) override;
 
  protected:
   LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -1,19 +1,16 @@
 #include "skinned_window.h"
 
-#include <commctrl.h>
-
 #include <mutex>
 #include <unordered_map>
 
 #include "skin_manager.h"
 
 namespace {
-// Our subclass's identifier among the window's subclasses.
-constexpr UINT_PTR kSubclassId = 0x564B534Bu;  // "VKSK"
-
 // Windows to their skinned objects. A table in the process, not a window property:
-// every repaint asks it for the parent and each child, and under Wine reading a
-// property is a round trip to the server (tens of microseconds each).
+// every message and every repaint asks it, and under Wine reading a property is a round
+// trip to the server (tens of microseconds each). For the same reason the window is
+// subclassed by replacing its procedure, not through the common controls' subclassing,
+// which keeps its data in a property.
 struct WindowTable {
   std::mutex lock;
   std::unordered_map<HWND, SkinnedWindow*> objects;
@@ -26,17 +23,30 @@ WindowTable& Windows() {
 
 SkinnedWindow::~SkinnedWindow() = default;
 
+namespace {
+void Forget(HWND hwnd) {
+  WindowTable& table = Windows();
+  std::lock_guard<std::mutex> hold(table.lock);
+  table.objects.erase(hwnd);
+}
+}  // namespace
+
 bool SkinnedWindow::Attach(HWND hwnd) {
   if (hwnd == nullptr || FromHandle(hwnd) != nullptr) return false;
   hwnd_ = hwnd;
-  if (!::SetWindowSubclass(hwnd, &SkinnedWindow::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
-    hwnd_ = nullptr;
-    return false;
-  }
   {
+    // In the table before the procedure changes, so that its first message finds us.
     WindowTable& table = Windows();
     std::lock_guard<std::mutex> hold(table.lock);
     table.objects[hwnd] = this;
+  }
+  ::SetLastError(ERROR_SUCCESS);
+  previous_ = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinnedWindow::WindowProc)));
+  if (previous_ == nullptr && ::GetLastError() != ERROR_SUCCESS) {  // another process's window, say
+    Forget(hwnd);
+    hwnd_ = nullptr;
+    return false;
   }
   manager_.AddWindow(this);
   return true;
@@ -55,20 +65,19 @@ UINT SkinnedWindow::SkinChangedMessage() {
   return message;
 }
 
-LRESULT CALLBACK SkinnedWindow::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                             DWORD_PTR data) {
-  auto* self = reinterpret_cast<SkinnedWindow*>(data);
+LRESULT CALLBACK SkinnedWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  SkinnedWindow* self = FromHandle(hwnd);
+  if (self == nullptr) return ::DefWindowProcW(hwnd, msg, wParam, lParam);  // not ours (any more)
   if (msg == WM_NCDESTROY) {
-    // The window is going: stop listening and hand the message on.
-    ::RemoveWindowSubclass(hwnd, &SkinnedWindow::SubclassProc, kSubclassId);
-    {
-      WindowTable& table = Windows();
-      std::lock_guard<std::mutex> hold(table.lock);
-      table.objects.erase(hwnd);
-    }
+    // The window is going: give it its own procedure back, unless a later subclass
+    // stands above ours, stop listening and hand the message on.
+    const WNDPROC previous = self->previous_;
+    if (::GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&SkinnedWindow::WindowProc))
+      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    Forget(hwnd);
     self->manager_.RemoveWindow(self);
     delete self;
-    return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+    return ::CallWindowProcW(previous, hwnd, msg, wParam, lParam);
   }
   if (msg == SkinChangedMessage()) {
     self->OnSkinChanged(wParam != 0, lParam != 0);
@@ -78,7 +87,7 @@ LRESULT CALLBACK SkinnedWindow::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam,
 }
 
 LRESULT SkinnedWindow::Default(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return ::DefSubclassProc(hwnd_, msg, wParam, lParam);
+  return ::CallWindowProcW(previous_, hwnd_, msg, wParam, lParam);
 }
 
 LRESULT SkinnedWindow::DefaultWithoutDrawing(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -89,7 +98,7 @@ LRESULT SkinnedWindow::DefaultWithoutDrawing(UINT msg, WPARAM wParam, LPARAM lPa
   // The visible mark is a style bit; clearing it neither hides the window nor repaints
   // what lies below it (WM_SETREDRAW works the same way).
   ::SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~LONG_PTR(WS_VISIBLE));
-  const LRESULT result = ::DefSubclassProc(hwnd, msg, wParam, lParam);
+  const LRESULT result = ::CallWindowProcW(previous_, hwnd, msg, wParam, lParam);
   if (::IsWindow(hwnd)) ::SetWindowLongPtrW(hwnd, GWL_STYLE, ::GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_VISIBLE);
   return result;
 }

@@ -24,6 +24,13 @@ class SkinnedWindow {
   // The skinned object of a window, or null.
   static SkinnedWindow* FromHandle(HWND hwnd);
 
+  // Draws the window into `dc` at its client origin without a message, as WM_PRINT with
+  // PRF_CLIENT would: false when the window cannot, and the caller sends WM_PRINT.
+  virtual bool PaintInto(HDC) { return false; }
+  // Whether the window's client background is the skin's dialog background, which shows
+  // through its children's images.
+  virtual bool ShowsSkinBackground() const { return false; }
+
   // Message sent to every skinned window when the skin changed: wParam whether a skin was
   // in force before, lParam whether one is now.
   static UINT SkinChangedMessage();
@@ -47,8 +54,9 @@ class SkinnedWindow {
   CSkinManager& Manager() const { return manager_; }
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR data);
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   CSkinManager& manager_;
   HWND hwnd_ = nullptr;
+  // The window's procedure before ours: its own processing.
+  WNDPROC previous_ = nullptr;
 };

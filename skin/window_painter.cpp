@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "background.h"
+#include "gdi_handles.h"
 #include "paint_buffer.h"
 #include "schema.h"
 #include "skin_manager.h"
 #include "skin_parts.h"
-#include "skinned_dialog.h"
 #include "skinned_window.h"
 #include "system_functions.h"
 
@@ -127,13 +127,12 @@ void PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& f)
         metrics ? metrics->Color(f.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT, 0) : 0;
     const COLORREF color = win ? win->GetColor(p.caption, state, skinwinprop::kTextColor, fallback) : fallback;
     HFONT font = metrics ? metrics->CaptionFontObject() : nullptr;
-    HGDIOBJ oldFont = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    const SelectedObject selectedFont(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, color);
     RECT text = l.Text();
     ::DrawTextW(dc, f.text.c_str(), int(f.text.size()), &text,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-    ::SelectObject(dc, oldFont);
   }
 }
 
@@ -190,7 +189,8 @@ void PaintDialogBackground(CSkinManager& manager, SkinSurface& surface, POINT or
 void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, HWND parent, POINT offset) {
   RECT client{};
   if (parent != nullptr) ::GetClientRect(parent, &client);
-  if (dynamic_cast<SkinnedDialog*>(SkinnedWindow::FromHandle(parent)) != nullptr) {
+  if (const SkinnedWindow* skinned = SkinnedWindow::FromHandle(parent);
+      skinned != nullptr && skinned->ShowsSkinBackground()) {
     PaintDialogBackground(manager, buffer.Surface(), POINT{-offset.x, -offset.y}, SIZE{client.right, client.bottom});
     return;
   }
@@ -224,7 +224,7 @@ void PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButto
   const bool disabled = b.state == p.pushDisabled;
   const COLORREF fallback = metrics ? metrics->Color(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT, 0) : 0;
   const COLORREF color = button ? button->GetColor(p.pushButton, b.state, skinwinprop::kTextColor, fallback) : fallback;
-  HGDIOBJ oldFont = ::SelectObject(dc, b.font ? b.font : ::GetStockObject(DEFAULT_GUI_FONT));
+  const SelectedObject selectedFont(dc, b.font ? b.font : ::GetStockObject(DEFAULT_GUI_FONT));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, color);
   UINT format = DT_CENTER | (b.hidePrefix ? DT_HIDEPREFIX : 0);
@@ -240,7 +240,6 @@ void PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButto
     format |= DT_SINGLELINE | DT_VCENTER;
   }
   ::DrawTextW(dc, b.text.c_str(), int(b.text.size()), &text, format);
-  ::SelectObject(dc, oldFont);
   if (b.focused) {
     RECT focus = content;
     ::SetTextColor(dc, RGB(0, 0, 0));
@@ -258,12 +257,12 @@ void PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& 
     int x = 0, y = 0, w = 0, h = 0;
     ICONINFO info{};
     if (::GetIconInfo(c.icon, &info)) {
+      // The icon's bitmaps are copies made for the caller.
+      const BitmapHandle color(info.hbmColor), mask(info.hbmMask);
       BITMAP bm{};
-      ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+      ::GetObjectW(color ? color.Get() : mask.Get(), sizeof bm, &bm);
       w = bm.bmWidth;
-      h = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
-      if (info.hbmColor) System().DeleteObject(info.hbmColor);
-      if (info.hbmMask) System().DeleteObject(info.hbmMask);
+      h = color ? bm.bmHeight : bm.bmHeight / 2;
     }
     if (c.centerIcon) {
       x = (c.size.cx - w) / 2;
@@ -272,10 +271,9 @@ void PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& 
     ::DrawIconEx(dc, x, y, c.icon, w, h, 0, nullptr, DI_NORMAL);
     return;
   }
-  HGDIOBJ oldFont = ::SelectObject(dc, c.font ? c.font : ::GetStockObject(DEFAULT_GUI_FONT));
+  const SelectedObject selectedFont(dc, c.font ? c.font : ::GetStockObject(DEFAULT_GUI_FONT));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, DialogTextColor(manager, c.enabled));
   RECT rect{0, 0, c.size.cx, c.size.cy};
   ::DrawTextW(dc, c.text.c_str(), int(c.text.size()), &rect, c.format);
-  ::SelectObject(dc, oldFont);
 }

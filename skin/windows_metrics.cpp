@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "gdi_handles.h"
 #include "system_functions.h"
 
 static_assert(sizeof(SkinNonClientMetrics) == 500, "the 500-byte NONCLIENTMETRICSW");
@@ -43,9 +44,8 @@ bool WindowsSystemInfo::FaceInstalled(const char16_t* face) const {
   query.lfCharSet = DEFAULT_CHARSET;
   ::lstrcpynW(query.lfFaceName, reinterpret_cast<const wchar_t*>(face), LF_FACESIZE);
   bool found = false;
-  HDC screen = ::GetDC(nullptr);
-  ::EnumFontFamiliesExW(screen, &query, &NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
-  ::ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  ::EnumFontFamiliesExW(screen.Get(), &query, &NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 

@@ -1,15 +1,13 @@
 #include "windows_screen.h"
 
+#include "gdi_handles.h"
+
 int WindowsScreen::LogPixelsY() const {
-  HDC screen = ::GetWindowDC(nullptr);
-  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-  ::ReleaseDC(nullptr, screen);
-  return dpi;
+  const WindowDc screen(nullptr, true);
+  return ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
 }
 
 uint8_t WindowsScreen::ScreenCharSet() const {
-  HDC screen = ::GetWindowDC(nullptr);
-  const int charSet = ::GetTextCharsetInfo(screen, nullptr, 0);
-  ::ReleaseDC(nullptr, screen);
-  return uint8_t(charSet & 0xFF);
+  const WindowDc screen(nullptr, true);
+  return uint8_t(::GetTextCharsetInfo(screen.Get(), nullptr, 0) & 0xFF);
 }

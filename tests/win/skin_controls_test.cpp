@@ -174,7 +174,7 @@ LRESULT CALLBACK RecordSysCommand(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_P
 class SkinnedWindows : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "vk-skinned-windows-test";
+    dir = skintest::TestFolder("vk-skinned-windows-test");
     fs::remove_all(dir);
     const std::string definition =
         "[SysMetrics]\nCaptionBarHeight = 30\n\n"

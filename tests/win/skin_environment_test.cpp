@@ -12,6 +12,7 @@
 #include "skin_environment.h"
 #include "skin_manager.h"
 #include "skin_pack.h"
+#include "skin_test_util.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +71,7 @@ const EnvironmentCase kEnvironmentCases[] = {
 class SkinEnvironmentTest : public testing::TestWithParam<EnvironmentCase> {
  protected:
   static void SetUpTestSuite() {
-    dir = fs::temp_directory_path() / "vk-skin-environment-test";
+    dir = skintest::TestFolder("vk-skin-environment-test");
     fs::remove_all(dir);
     fs::create_directories(dir / "src");
     std::ofstream(dir / "src" / "themes.ini") << "[File.Normal]\nColorSchemes = Default\n";

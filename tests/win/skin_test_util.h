@@ -58,12 +58,19 @@ inline bool PackSkin(const std::filesystem::path& dir, const std::filesystem::pa
   return false;
 }
 
+// A folder of the test process's own under the temporary folder: CTest runs each test
+// as a process of its own, several at once, and tests of one suite would otherwise
+// remove the skins another is loading.
+inline std::filesystem::path TestFolder(const char* name) {
+  return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::GetCurrentProcessId()));
+}
+
 // A test with a folder of its own under the temporary folder, for the skins it packs, and
 // a skin manager that loads them from there. The folder starts empty and is removed after
 // the test, once the manager has dropped its skin: a skin in force keeps its file open.
 class SkinFolderTest : public testing::Test {
  protected:
-  explicit SkinFolderTest(const char* folder) : dir(std::filesystem::temp_directory_path() / folder) {}
+  explicit SkinFolderTest(const char* folder) : dir(TestFolder(folder)) {}
   void SetUp() override { std::filesystem::remove_all(dir); }
   void TearDown() override {
     manager.LoadSkinFile(nullptr, nullptr);

@@ -1,0 +1,212 @@
+#include "dialog_frame.h"
+
+#include "gdi_handles.h"
+#include "paint_buffer.h"
+#include "skin_manager.h"
+#include "skinned_window.h"
+#include "window_painter.h"
+
+namespace {
+// Messages of themed systems that draw the caption and frame outside WM_NCPAINT.
+constexpr UINT kNcUahDrawCaption = 0x00AE;
+constexpr UINT kNcUahDrawFrame = 0x00AF;
+
+constexpr CaptionButton kCaptionButtons[] = {CaptionButton::kClose, CaptionButton::kMax, CaptionButton::kMin,
+                                             CaptionButton::kHelp};
+
+std::wstring WindowText(HWND hwnd) {
+  std::wstring text(size_t(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(size_t(::GetWindowTextW(hwnd, &text[0], int(text.size()))));
+  return text;
+}
+
+DWORD StyleOf(HWND hwnd) { return DWORD(::GetWindowLongPtrW(hwnd, GWL_STYLE)); }
+DWORD ExStyleOf(HWND hwnd) { return DWORD(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE)); }
+}  // namespace
+
+DialogFrame::DialogFrame(const SkinnedWindow& window, CSkinManager& manager) : window_(window), manager_(manager) {}
+
+HWND DialogFrame::Window() const { return window_.Hwnd(); }
+
+bool DialogFrame::Drawn() const {
+  return manager_.IsDrawing() && (StyleOf(Window()) & WS_CAPTION) == WS_CAPTION;
+}
+
+void DialogFrame::RefreshIcon() {
+  const HWND hwnd = Window();
+  auto icon = reinterpret_cast<HICON>(::SendMessageW(hwnd, WM_GETICON, ICON_SMALL2, 0));
+  if (icon == nullptr) icon = reinterpret_cast<HICON>(::SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0));
+  if (icon == nullptr) icon = reinterpret_cast<HICON>(::SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0));
+  icon_ = icon;
+}
+
+void DialogFrame::RefreshText() { text_ = WindowText(Window()); }
+
+void DialogFrame::RefreshCloseEnabled() {
+  const HWND hwnd = Window();
+  if (::GetClassLongPtrW(hwnd, GCL_STYLE) & CS_NOCLOSE) {
+    closeEnabled_ = false;
+    return;
+  }
+  // A close command that the system menu lacks or greys out cannot be given.
+  const UINT state = ::GetMenuState(::GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND);
+  closeEnabled_ = state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+}
+
+void DialogFrame::EnsureKnown() {
+  if (known_) return;
+  RefreshIcon();
+  RefreshText();
+  RefreshCloseEnabled();
+  known_ = true;
+}
+
+const FrameMetrics& DialogFrame::Metrics() const {
+  const DWORD style = StyleOf(Window()), exStyle = ExStyleOf(Window());
+  if (!metricsValid_ || style != metricsStyle_ || exStyle != metricsExStyle_ ||
+      metricsGeneration_ != manager_.Generation()) {
+    metrics_ = SkinFrameMetrics(manager_, style, exStyle);
+    metricsStyle_ = style;
+    metricsExStyle_ = exStyle;
+    metricsGeneration_ = manager_.Generation();
+    metricsValid_ = true;
+  }
+  return metrics_;
+}
+
+FrameLayout DialogFrame::Layout() const {
+  const DWORD style = StyleOf(Window());
+  RECT window{};
+  ::GetWindowRect(Window(), &window);
+  FrameStyle frame = FrameStyleOf(style, ExStyleOf(Window()));
+  frame.icon = icon_ != nullptr;
+  // The system shows a disabled maximise button beside a minimise button (and the other
+  // way round); a skin that has no image for it leaves it out rather than mix looks.
+  if (!(style & WS_MAXIMIZEBOX) && !SkinDrawsCaptionButton(manager_, CaptionButton::kMax)) frame.maxBox = false;
+  if (!(style & WS_MINIMIZEBOX) && !SkinDrawsCaptionButton(manager_, CaptionButton::kMin)) frame.minBox = false;
+  return FrameLayout(window.right - window.left, window.bottom - window.top, frame, Metrics());
+}
+
+CaptionButton DialogFrame::ButtonAtScreen(POINT screen) const {
+  RECT window{};
+  ::GetWindowRect(Window(), &window);
+  return Layout().ButtonAt(POINT{screen.x - window.left, screen.y - window.top});
+}
+
+bool DialogFrame::ButtonEnabled(CaptionButton b) const {
+  const DWORD style = StyleOf(Window());
+  switch (b) {
+    case CaptionButton::kClose: return closeEnabled_;
+    case CaptionButton::kMax: return (style & WS_MAXIMIZEBOX) != 0;
+    case CaptionButton::kMin: return (style & WS_MINIMIZEBOX) != 0;
+    case CaptionButton::kHelp: return true;
+    case CaptionButton::kNone: break;
+  }
+  return false;
+}
+
+void DialogFrame::PaintInto(HDC windowDc) {
+  EnsureKnown();
+  FramePaint f;
+  f.layout = Layout();
+  f.active = active_;
+  f.text = text_;
+  f.icon = icon_;
+  f.tracker = &buttons_.Tracker();
+  for (CaptionButton b : kCaptionButtons) f.enabled[int(b)] = ButtonEnabled(b);
+  PaintBuffer& buffer = manager_.Buffer();
+  PaintFrame(manager_, buffer, f);
+  // The bands around the client area, copied one by one: cheaper than clipping the
+  // client out of the window's DC (saving, clipping and restoring it).
+  const RECT& c = f.layout.Client();
+  const int w = buffer.Width(), h = buffer.Height();
+  for (const RECT& band : {RECT{0, 0, w, c.top}, RECT{0, c.top, c.left, c.bottom}, RECT{c.right, c.top, w, c.bottom},
+                           RECT{0, c.bottom, w, h}})
+    buffer.CopyRectTo(windowDc, band);
+}
+
+void DialogFrame::RepaintFrame() {
+  if (!::IsWindowVisible(Window())) return;
+  const WindowDc dc(Window(), true);
+  if (dc.Get() != nullptr) PaintInto(dc.Get());
+}
+
+std::optional<LRESULT> DialogFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_NCCALCSIZE: {
+      // Both forms start with the proposed window rectangle, which becomes the client's.
+      RECT* r = reinterpret_cast<RECT*>(lParam);
+      const FrameStyle style = FrameStyleOf(StyleOf(Window()), ExStyleOf(Window()));
+      const FrameLayout layout(r->right - r->left, r->bottom - r->top, style, Metrics());
+      const RECT& c = layout.Client();
+      *r = RECT{r->left + c.left, r->top + c.top, r->left + c.right, r->top + c.bottom};
+      return 0;
+    }
+    case WM_NCPAINT:
+      RefreshCloseEnabled();
+      RepaintFrame();
+      return 0;
+    case WM_NCACTIVATE:
+      // The system would draw its own caption here; the skin draws instead.
+      active_ = wParam != 0;
+      RefreshCloseEnabled();
+      RepaintFrame();
+      return TRUE;
+    case kNcUahDrawCaption:
+    case kNcUahDrawFrame:
+      return 0;
+    case WM_NCHITTEST: {
+      EnsureKnown();  // the icon decides whether the system menu's corner is there
+      RECT window{};
+      ::GetWindowRect(Window(), &window);
+      return Layout().HitTest(POINT{short(LOWORD(lParam)) - window.left, short(HIWORD(lParam)) - window.top});
+    }
+    default:
+      return buttons_.OnMessage(msg, wParam, lParam);
+  }
+}
+
+void DialogFrame::AfterChange(UINT msg) {
+  if (msg == WM_SETTEXT) RefreshText();
+  else if (msg == WM_SETICON) RefreshIcon();
+  else RefreshCloseEnabled();  // the system menu may have changed its close command
+  if ((msg == WM_SETTEXT || msg == WM_SETICON) && Drawn()) RepaintFrame();
+}
+
+void DialogFrame::FitCreatedWindow() {
+  const HWND hwnd = Window();
+  RECT window{}, client{};
+  ::GetWindowRect(hwnd, &window);
+  ::GetClientRect(hwnd, &client);
+  RECT system{};
+  ::AdjustWindowRectEx(&system, StyleOf(hwnd), FALSE, ExStyleOf(hwnd));
+  const int wanted = (window.bottom - window.top) - (system.bottom - system.top);
+  if (client.bottom != wanted)
+    ::SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left,
+                   window.bottom - window.top + (wanted - client.bottom), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void DialogFrame::OnSkinChanged(bool skinNow) {
+  const HWND hwnd = Window();
+  buttons_.Reset();
+  active_ = ::GetActiveWindow() == hwnd;
+  const DWORD style = StyleOf(hwnd), exStyle = ExStyleOf(hwnd);
+  if ((style & WS_CAPTION) != WS_CAPTION || ::IsIconic(hwnd)) return;
+  // The caption's height may change: keep the client area's size, and the window's
+  // centre where it is.
+  RECT window{}, client{};
+  ::GetWindowRect(hwnd, &window);
+  ::GetClientRect(hwnd, &client);
+  RECT frame{};
+  if (skinNow) {
+    const FrameMetrics m = SkinFrameMetrics(manager_, style, exStyle);
+    frame = RECT{-m.sideX, -(m.sideY + m.captionHeight), m.sideX, m.sideY};
+  } else {
+    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  }
+  const int width = client.right + frame.right - frame.left;
+  const int height = client.bottom + frame.bottom - frame.top;
+  const int oldHeight = window.bottom - window.top;
+  ::SetWindowPos(hwnd, nullptr, window.left, window.top - (height - oldHeight) / 2, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}

@@ -1,0 +1,72 @@
+// The skin's frame of a dialog with a caption: what it shows (icon, caption text, the
+// close button's state, active or not), where its parts lie for the window's size and
+// styles, its drawing, and the non-client messages that size, hit-test and draw it.
+// Dragging, the caption buttons' commands, the system menu and the keyboard keep the
+// system's behaviour: the frame only draws and tells the system what lies where.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "caption_button_input.h"
+#include "frame_layout.h"
+
+class CSkinManager;
+class SkinnedWindow;
+
+class DialogFrame final : public CaptionButtonHost {
+ public:
+  DialogFrame(const SkinnedWindow& window, CSkinManager& manager);
+
+  // Whether the frame is the skin's (a skin in force and a caption).
+  bool Drawn() const;
+  // The frame as it stands now.
+  FrameLayout Layout() const;
+  const CaptionButtonTracker& Tracker() const { return buttons_.Tracker(); }
+
+  // The non-client messages, while the frame is drawn. A value: the message was handled
+  // and that is its result; none: the window's own processing follows.
+  std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The window's own processing of `msg` changed what the frame shows (its text, icon or
+  // system menu): read it again and draw.
+  void AfterChange(UINT msg);
+  // A window just made was sized for the system's caption: grow it by the difference so
+  // that the client area keeps the size it was made for.
+  void FitCreatedWindow();
+  // The skin changed: keep the client area's size under the new caption.
+  void OnSkinChanged(bool skinNow);
+
+  // Draws the whole frame into `windowDc` (window coordinates), the client area left out.
+  void PaintInto(HDC windowDc);
+
+  // CaptionButtonHost
+  HWND Window() const override;
+  CaptionButton ButtonAtScreen(POINT screen) const override;
+  bool ButtonEnabled(CaptionButton b) const override;
+  void RepaintFrame() override;
+
+ private:
+  // What the frame shows, kept from the messages that change it: asking the window for
+  // each of these on every drawing costs more than the drawing itself.
+  void EnsureKnown();
+  void RefreshIcon();
+  void RefreshText();
+  void RefreshCloseEnabled();
+  const FrameMetrics& Metrics() const;
+
+  const SkinnedWindow& window_;
+  CSkinManager& manager_;
+  CaptionButtonInput buttons_{*this};
+  bool active_ = true;
+  bool known_ = false;  // icon, text and close state read once
+  HICON icon_ = nullptr;
+  std::wstring text_;
+  bool closeEnabled_ = true;
+  // The frame's sizes for the style and skin they were computed for.
+  mutable FrameMetrics metrics_;
+  mutable DWORD metricsStyle_ = 0, metricsExStyle_ = 0;
+  mutable uint32_t metricsGeneration_ = 0;
+  mutable bool metricsValid_ = false;
+};
