@@ -1,5 +1,9 @@
 #include "dialog_frame.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "gdi_handles.h"
 #include "paint_buffer.h"
 #include "skin_manager.h"
@@ -105,6 +109,12 @@ bool DialogFrame::ButtonEnabled(CaptionButton b) const {
   return false;
 }
 
+bool DialogFrame::Look::operator==(const Look& other) const {
+  return width == other.width && height == other.height && style == other.style && exStyle == other.exStyle &&
+         active == other.active && text == other.text && icon == other.icon &&
+         std::equal(std::begin(buttonStates), std::end(buttonStates), std::begin(other.buttonStates));
+}
+
 void DialogFrame::PaintInto(HDC windowDc) {
   EnsureKnown();
   FramePaint f;
@@ -114,15 +124,26 @@ void DialogFrame::PaintInto(HDC windowDc) {
   f.icon = icon_;
   f.tracker = &buttons_.Tracker();
   for (CaptionButton b : kCaptionButtons) f.enabled[int(b)] = ButtonEnabled(b);
-  PaintBuffer& buffer = manager_.Buffer();
-  PaintFrame(manager_, buffer, f);
+  Look look{f.layout.Width(), f.layout.Height(), StyleOf(Window()), ExStyleOf(Window()), f.active, f.text, f.icon};
+  for (CaptionButton b : kCaptionButtons) look.buttonStates[int(b)] = f.tracker->StateOf(b, f.enabled[int(b)]);
+
   // The bands around the client area, copied one by one: cheaper than clipping the
   // client out of the window's DC (saving, clipping and restoring it).
   const RECT& c = f.layout.Client();
-  const int w = buffer.Width(), h = buffer.Height();
-  for (const RECT& band : {RECT{0, 0, w, c.top}, RECT{0, c.top, c.left, c.bottom}, RECT{c.right, c.top, w, c.bottom},
-                           RECT{0, c.bottom, w, h}})
-    buffer.CopyRectTo(windowDc, band);
+  const int w = f.layout.Width(), h = f.layout.Height();
+  auto copyBands = [&](const auto& pixels) {
+    for (const RECT& band : {RECT{0, 0, w, c.top}, RECT{0, c.top, c.left, c.bottom},
+                             RECT{c.right, c.top, w, c.bottom}, RECT{0, c.bottom, w, h}})
+      pixels.CopyRectTo(windowDc, band);
+  };
+  if (const KeptPixels* kept = cache_.Find(look, manager_.Generation())) {
+    copyBands(*kept);
+    return;
+  }
+  PaintBuffer& buffer = manager_.Buffer();
+  PaintFrame(manager_, buffer, f);
+  copyBands(buffer);
+  cache_.Keep(buffer, std::move(look), manager_.Generation());
 }
 
 void DialogFrame::RepaintFrame() {

@@ -12,6 +12,7 @@
 
 #include "caption_button_input.h"
 #include "frame_layout.h"
+#include "paint_cache.h"
 
 class CSkinManager;
 class SkinnedWindow;
@@ -56,6 +57,17 @@ class DialogFrame final : public CaptionButtonHost {
   void RefreshCloseEnabled();
   const FrameMetrics& Metrics() const;
 
+  // What the frame's pixels depend on under one skin.
+  struct Look {
+    LONG width = 0, height = 0;
+    DWORD style = 0, exStyle = 0;
+    bool active = false;
+    std::wstring text;
+    HICON icon = nullptr;
+    int buttonStates[kCaptionButtonCount] = {};
+    bool operator==(const Look& other) const;
+  };
+
   const SkinnedWindow& window_;
   CSkinManager& manager_;
   CaptionButtonInput buttons_{*this};
@@ -69,4 +81,5 @@ class DialogFrame final : public CaptionButtonHost {
   mutable DWORD metricsStyle_ = 0, metricsExStyle_ = 0;
   mutable uint32_t metricsGeneration_ = 0;
   mutable bool metricsValid_ = false;
+  PaintCache<Look> cache_;
 };

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "gdi_handles.h"
+#include "dib_canvas.h"
 #include "surface.h"
 
 class PaintBuffer {
@@ -22,7 +22,7 @@ class PaintBuffer {
   SkinSurface& Surface() { return *surface_; }
   // A memory DC with the DIB selected, for GDI drawing (text, icons, focus rectangles).
   // Call Sync() between GDI drawing and surface drawing.
-  HDC Dc() const { return dc_.Get(); }
+  HDC Dc() const { return canvas_.Dc(); }
   static void Sync() { ::GdiFlush(); }
   // Copies the drawing to `target` at (x, y).
   void CopyTo(HDC target, int x, int y) const;
@@ -33,13 +33,7 @@ class PaintBuffer {
   int Height() const { return height_; }
 
  private:
-  // Declared in this order so that the DIB leaves the DC before it is deleted, and
-  // both before the DC.
-  MemoryDc dc_;
-  BitmapHandle bitmap_;
-  std::optional<SelectedObject> selected_;  // bitmap_ in dc_
-  uint32_t* bits_ = nullptr;
-  int capacityWidth_ = 0, capacityHeight_ = 0;
+  DibCanvas canvas_;
   int width_ = 0, height_ = 0;
-  std::optional<SkinSurface> surface_;
+  std::optional<SkinSurface> surface_;  // over canvas_'s pixels
 };

@@ -1,6 +1,7 @@
 #include "skinned_button.h"
 
 #include <string>
+#include <utility>
 
 #include "paint_buffer.h"
 #include "skin_manager.h"
@@ -52,16 +53,21 @@ bool SkinnedButton::PaintInto(HDC dc) {
   p.focused = focused_ && !(uiState_ & UISF_HIDEFOCUS);
   p.hidePrefix = (uiState_ & UISF_HIDEACCEL) != 0;
   p.multiline = (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & BS_MULTILINE) != 0;
-  p.parent = ::GetParent(Hwnd());
-  ::MapWindowPoints(Hwnd(), p.parent, &p.offset, 1);
+  p.place = PlaceOf(Hwnd());
+  if (const KeptPixels* kept = cache_.Find(p, Manager().Generation())) {
+    kept->CopyTo(dc);
+    return true;
+  }
   PaintBuffer& buffer = Manager().Buffer();
   PaintPushButton(Manager(), buffer, p);
   buffer.CopyTo(dc, 0, 0);
+  cache_.Keep(buffer, std::move(p), Manager().Generation());
   return true;
 }
 
 void SkinnedButton::OnSkinChanged(bool before, bool now) {
   known_ = false;  // changes made while no skin was in force went unrecorded
+  cache_.Clear();
   SkinnedWindow::OnSkinChanged(before, now);
 }
 

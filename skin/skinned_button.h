@@ -7,7 +7,9 @@
 #include <string>
 
 #include "control_state.h"
+#include "paint_cache.h"
 #include "skinned_window.h"
+#include "window_painter.h"
 
 class SkinnedButton : public SkinnedWindow {
  public:
@@ -44,4 +46,5 @@ class SkinnedButton : public SkinnedWindow {
   LRESULT uiState_ = 0;
   HFONT font_ = nullptr;
   std::wstring text_;
+  PaintCache<PushButtonPaint> cache_;
 };

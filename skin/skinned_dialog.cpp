@@ -12,7 +12,9 @@ void SkinnedDialog::Print(HDC dc, LPARAM flags) {
   if (flags & (PRF_ERASEBKGND | PRF_CLIENT)) background_.PaintInto(dc);
   if (flags & PRF_CHILDREN) {
     for (HWND child = ::GetWindow(Hwnd(), GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-      if (!::IsWindowVisible(child)) continue;
+      // The child's own mark, not whether it shows: a hidden dialog is printed whole, as
+      // window animations do.
+      if (!(::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
       RECT r{};
       ::GetWindowRect(child, &r);
       ::MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&r), 2);

@@ -1,6 +1,7 @@
 #include "skinned_static.h"
 
 #include <string>
+#include <utility>
 
 #include "paint_buffer.h"
 #include "skin_manager.h"
@@ -33,6 +34,7 @@ void SkinnedStatic::Refresh() {
 
 void SkinnedStatic::OnSkinChanged(bool before, bool now) {
   known_ = false;
+  cache_.Clear();
   SkinnedWindow::OnSkinChanged(before, now);
 }
 
@@ -44,8 +46,7 @@ bool SkinnedStatic::PaintInto(HDC dc) {
   StaticPaint p;
   p.size = SIZE{client.right, client.bottom};
   p.enabled = ::IsWindowEnabled(Hwnd()) != FALSE;
-  p.parent = ::GetParent(Hwnd());
-  ::MapWindowPoints(Hwnd(), p.parent, &p.offset, 1);
+  p.place = PlaceOf(Hwnd());
   const DWORD type = style & SS_TYPEMASK;
   if (type == SS_ICON) {
     p.icon = icon_;
@@ -55,9 +56,14 @@ bool SkinnedStatic::PaintInto(HDC dc) {
     p.font = font_;
     p.format = StaticTextFormat(style, uiState_);
   }
+  if (const KeptPixels* kept = cache_.Find(p, Manager().Generation())) {
+    kept->CopyTo(dc);
+    return true;
+  }
   PaintBuffer& buffer = Manager().Buffer();
   PaintStatic(Manager(), buffer, p);
   buffer.CopyTo(dc, 0, 0);
+  cache_.Keep(buffer, std::move(p), Manager().Generation());
   return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "paint_cache.h"
 #include "skinned_window.h"
+#include "window_painter.h"
 
 class SkinnedStatic : public SkinnedWindow {
  public:
@@ -28,4 +30,5 @@ class SkinnedStatic : public SkinnedWindow {
   HFONT font_ = nullptr;
   HICON icon_ = nullptr;
   LRESULT uiState_ = 0;
+  PaintCache<StaticPaint> cache_;
 };

@@ -186,21 +186,49 @@ void PaintDialogBackground(CSkinManager& manager, SkinSurface& surface, POINT or
   if (SkinDrawsDialogPart(manager)) DrawThemeBackground(surface, *manager.WindowClass(), SkinParts().dialog, 0, rect);
 }
 
-void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, HWND parent, POINT offset) {
+ChildPlace PlaceOf(HWND child) {
+  ChildPlace place;
+  place.parent = ::GetParent(child);
+  ::MapWindowPoints(child, place.parent, &place.offset, 1);
   RECT client{};
-  if (parent != nullptr) ::GetClientRect(parent, &client);
-  if (const SkinnedWindow* skinned = SkinnedWindow::FromHandle(parent);
+  if (place.parent != nullptr) ::GetClientRect(place.parent, &client);
+  place.parentSize = SIZE{client.right, client.bottom};
+  return place;
+}
+
+void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, const ChildPlace& place) {
+  if (const SkinnedWindow* skinned = SkinnedWindow::FromHandle(place.parent);
       skinned != nullptr && skinned->ShowsSkinBackground()) {
-    PaintDialogBackground(manager, buffer.Surface(), POINT{-offset.x, -offset.y}, SIZE{client.right, client.bottom});
+    PaintDialogBackground(manager, buffer.Surface(), POINT{-place.offset.x, -place.offset.y}, place.parentSize);
     return;
   }
   buffer.Surface().FillSolidRect(SkinRect{0, 0, buffer.Width(), buffer.Height()}, DialogBackgroundColor(manager));
 }
 
+namespace {
+bool SameSize(SIZE a, SIZE b) { return a.cx == b.cx && a.cy == b.cy; }
+bool SamePlace(const ChildPlace& a, const ChildPlace& b) {
+  return a.parent == b.parent && a.offset.x == b.offset.x && a.offset.y == b.offset.y &&
+         SameSize(a.parentSize, b.parentSize);
+}
+}  // namespace
+
+bool operator==(const PushButtonPaint& a, const PushButtonPaint& b) {
+  return SameSize(a.size, b.size) && a.state == b.state && a.text == b.text && a.font == b.font &&
+         a.focused == b.focused && a.hidePrefix == b.hidePrefix && a.multiline == b.multiline &&
+         SamePlace(a.place, b.place);
+}
+
+bool operator==(const StaticPaint& a, const StaticPaint& b) {
+  return SameSize(a.size, b.size) && a.text == b.text && a.font == b.font && a.format == b.format &&
+         a.icon == b.icon && a.centerIcon == b.centerIcon && a.enabled == b.enabled &&
+         SamePlace(a.place, b.place);
+}
+
 void PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButtonPaint& b) {
   if (!buffer.Begin(b.size.cx, b.size.cy)) return;
   const SkinPartIds& p = SkinParts();
-  PaintParentBackground(manager, buffer, b.parent, b.offset);
+  PaintParentBackground(manager, buffer, b.place);
   RECT rect{0, 0, b.size.cx, b.size.cy};
   CSkinManagerClass* button = manager.ButtonClass();
   const bool drawn = button != nullptr && DrawThemeBackground(buffer.Surface(), *button, p.pushButton, b.state, ToSkin(rect));
@@ -250,7 +278,7 @@ void PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButto
 
 void PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& c) {
   if (!buffer.Begin(c.size.cx, c.size.cy)) return;
-  PaintParentBackground(manager, buffer, c.parent, c.offset);
+  PaintParentBackground(manager, buffer, c.place);
   PaintBuffer::Sync();
   HDC dc = buffer.Dc();
   if (c.icon != nullptr) {

@@ -43,6 +43,14 @@ bool SkinDrawsDialogPart(CSkinManager& manager);
 COLORREF DialogBackgroundColor(CSkinManager& manager);
 COLORREF DialogTextColor(CSkinManager& manager, bool enabled);
 
+// Where a control lies in its parent, whose background it shows.
+struct ChildPlace {
+  HWND parent = nullptr;
+  POINT offset{};     // the child's top left in the parent's client area
+  SIZE parentSize{};  // the parent's client area
+};
+ChildPlace PlaceOf(HWND child);
+
 struct PushButtonPaint {
   SIZE size{};
   int state = 0;  // PUSHBUTTON state
@@ -51,9 +59,10 @@ struct PushButtonPaint {
   bool focused = false;     // draw the focus rectangle
   bool hidePrefix = false;  // hide mnemonic underlines
   bool multiline = false;
-  HWND parent = nullptr;  // its background shows through the button's image
-  POINT offset{};         // the button's top left in the parent's client area
+  ChildPlace place;  // the parent's background shows through the button's image
 };
+// Whether two drawings would give the same pixels under one skin.
+bool operator==(const PushButtonPaint& a, const PushButtonPaint& b);
 void PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButtonPaint& button);
 
 struct StaticPaint {
@@ -64,11 +73,11 @@ struct StaticPaint {
   HICON icon = nullptr;
   bool centerIcon = false;
   bool enabled = true;
-  HWND parent = nullptr;
-  POINT offset{};
+  ChildPlace place;
 };
+bool operator==(const StaticPaint& a, const StaticPaint& b);
 void PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& control);
 
-// Draws the part of `parent`'s background that lies under a child at `offset` of the
-// parent's client area (the whole buffer).
-void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, HWND parent, POINT offset);
+// Draws the part of the parent's background that lies under a child placed at `place`:
+// the whole buffer.
+void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, const ChildPlace& place);

@@ -54,6 +54,25 @@ double MedianRepaint(HWND hwnd, LPARAM flags = kFullRepaint, int rounds = kRound
   return times[size_t(rounds / 2)];
 }
 
+// Median time of one repaint of the shown window on the screen, as when it is uncovered:
+// frame, background and every control through their own paint messages, in microseconds.
+// Unlike Wine's WM_PRINT this draws the same in both looks.
+double MedianRedraw(HWND hwnd, int rounds = kRounds / 4) {
+  ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  constexpr UINT kWhole = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
+  for (int i = 0; i < 20; ++i) ::RedrawWindow(hwnd, nullptr, nullptr, kWhole);
+  std::vector<double> times;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    ::RedrawWindow(hwnd, nullptr, nullptr, kWhole);
+    ::GdiFlush();
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  ::ShowWindow(hwnd, SW_HIDE);
+  std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
+  return times[size_t(rounds / 2)];
+}
+
 // The repaint in parts: the frame alone, the client background alone, the children.
 void PrintRepaintParts(const char* look, HWND hwnd) {
   std::printf("%s, WM_PRINT parts: frame %.1f us, background %.1f us, background and children %.1f us\n", look,
@@ -107,6 +126,7 @@ int wmain(int argc, wchar_t** argv) {
     before.push_back(cls ? cls->GetImage(n) : nullptr);
   }
   const double skinnedMedian = MedianRepaint(skinned);
+  const double skinnedRedraw = MedianRedraw(skinned);
   {
     // Where the time goes: the pieces of the repaint one by one.
     auto* dialog = dynamic_cast<SkinnedDialog*>(SkinnedWindow::FromHandle(skinned));
@@ -117,7 +137,8 @@ int wmain(int argc, wchar_t** argv) {
     PushButtonPaint b;
     b.size = SIZE{140, 50};
     b.text = L"Button";
-    b.parent = skinned;
+    b.place.parent = skinned;
+    b.place.parentSize = SIZE{200, 200};
     std::printf("pieces: frame layout %.1f us, frame %.1f us, one push button %.1f us\n",
                 Median([&] { (void)dialog->Layout(); }), Median([&] { PaintFrame(*manager, buffer, f); }),
                 Median([&] { PaintPushButton(*manager, buffer, b); }));
@@ -156,12 +177,14 @@ int wmain(int argc, wchar_t** argv) {
     POINT offset{};
     RECT box{};
     std::printf("calls: WM_NULL %.1f, WM_GETFONT %.1f, GetClientRect %.1f, MapWindowPoints %.1f, GetWindowLongPtr "
-                "%.1f, IsWindowEnabled %.1f, GetParent %.1f, SaveDC+RestoreDC %.1f, GetFocus %.1f, "
-                "PaintInto %.1f us\n",
+                "%.1f, IsWindowEnabled %.1f, IsWindowVisible %.1f, GetWindow %.1f, GetWindowRect %.1f, GetParent %.1f, "
+                "SaveDC+RestoreDC %.1f, GetFocus %.1f, PaintInto %.1f us\n",
                 Median([&] { ::SendMessageW(first, WM_NULL, 0, 0); }),
                 Median([&] { ::SendMessageW(first, WM_GETFONT, 0, 0); }), Median([&] { ::GetClientRect(first, &box); }),
                 Median([&] { ::MapWindowPoints(first, skinned, &offset, 1); }),
                 Median([&] { ::GetWindowLongPtrW(first, GWL_STYLE); }), Median([&] { ::IsWindowEnabled(first); }),
+                Median([&] { ::IsWindowVisible(first); }), Median([&] { ::GetWindow(first, GW_HWNDNEXT); }),
+                Median([&] { ::GetWindowRect(first, &box); }),
                 Median([&] { ::GetParent(first); }), Median([&] { ::RestoreDC(target, ::SaveDC(target)); }),
                 Median([&] { ::GetFocus(); }), paintInto);
     ::SelectObject(target, oldBitmap);
@@ -182,6 +205,7 @@ int wmain(int argc, wchar_t** argv) {
   manager->LoadSkinFile(L"", nullptr);  // the system's look
   HWND plain = MakeMainDialog();
   const double plainMedian = plain ? MedianRepaint(plain) : 0;
+  const double plainRedraw = plain ? MedianRedraw(plain) : 0;
   if (plain) PrintRepaintParts("system look", plain);
   if (plain) ::DestroyWindow(plain);
 
@@ -189,6 +213,9 @@ int wmain(int argc, wchar_t** argv) {
               skinnedMedian, kRounds);
   std::printf("system look, same repaint through the platform:                 median %.1f us\n", plainMedian);
   if (plainMedian > 0) std::printf("ratio skinned / system: %.2f\n", skinnedMedian / plainMedian);
+  std::printf("on screen, whole repaint of the shown dialog: skinned median %.1f us, system look median %.1f us\n",
+              skinnedRedraw, plainRedraw);
+  if (plainRedraw > 0) std::printf("ratio on screen skinned / system: %.2f\n", skinnedRedraw / plainRedraw);
   std::printf("images decoded once per skin: %s\n", decodedOnce ? "yes" : "NO");
   // Wine's WM_PRINT leaves out the frame and the children (see the system look's parts
   // above), so under Wine the ratio sets a whole repaint against a background alone.

@@ -205,6 +205,44 @@ class SkinnedWindows : public testing::Test {
     return ::CreateWindowExW(0, L"BUTTON", L"&Go", WS_CHILD | WS_VISIBLE | type, 10, 10, 80, 30, parent,
                              reinterpret_cast<HMENU>(1), nullptr, nullptr);
   }
+  // The window's pixels (0xRRGGBB) as a full WM_PRINT draws them, and a point of a child's
+  // client area in the window's coordinates.
+  struct Printed {
+    int width = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(POINT p) const { return pixels[size_t(p.y * width + p.x)] & 0xFFFFFF; }
+  };
+  static Printed Print(HWND hwnd) {
+    RECT r;
+    ::GetWindowRect(hwnd, &r);
+    Printed printed;
+    printed.width = r.right - r.left;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = printed.width;
+    info.bmiHeader.biHeight = -(r.bottom - r.top);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN);
+    ::GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    printed.pixels.assign(first, first + size_t(printed.width) * size_t(r.bottom - r.top));
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(bitmap);
+    return printed;
+  }
+  static POINT InWindow(HWND window, HWND child, POINT p) {
+    RECT w;
+    ::GetWindowRect(window, &w);
+    ::ClientToScreen(child, &p);
+    return POINT{p.x - w.left, p.y - w.top};
+  }
   LRESULT HitAt(HWND hwnd, POINT windowPoint) {
     RECT w;
     ::GetWindowRect(hwnd, &w);
@@ -313,6 +351,24 @@ TEST_F(SkinnedWindows, DroppingTheSkinGivesBackTheSystemFrameAndANewSkinTakesOve
   ::ClientToScreen(hwnd, &origin);
   EXPECT_EQ(120, client.bottom);
   EXPECT_EQ(r.bottom - 120 + 31, origin.y - window.top);
+}
+
+// A hidden dialog prints whole, as window animations print it; each print shows the
+// controls and caption as they are now, not as they were drawn before.
+TEST_F(SkinnedWindows, PrintingShowsEveryControlAsItIsNow) {
+  HWND hwnd = MakeDialog();  // never shown
+  HWND button = MakeButton(hwnd, BS_PUSHBUTTON);
+  ASSERT_FALSE(::IsWindowVisible(button));
+  const POINT corner = InWindow(hwnd, button, POINT{1, 1});
+  EXPECT_EQ(0x000001u, Print(hwnd).At(corner)) << "the button's NORMAL image";
+  ::SendMessageW(button, BM_SETSTATE, TRUE, 0);
+  EXPECT_EQ(0x000003u, Print(hwnd).At(corner)) << "the button's PRESSED image";
+
+  const Printed before = Print(hwnd);
+  ::SetWindowTextW(hwnd, L"Another caption");
+  EXPECT_NE(before.pixels, Print(hwnd).pixels) << "the caption's new text";
+  ::SetWindowTextW(hwnd, L"Test");
+  EXPECT_EQ(before.pixels, Print(hwnd).pixels);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// The pixels of a window's last drawing, kept with the look they show, for a repaint that
+// would draw the same again: drawing text and images costs far more than copying the
+// result (under Wine a push button's label alone costs as much as a dozen copies of the
+// whole button). A window repaints unchanged whenever it is uncovered or printed.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "dib_canvas.h"
+
+class PaintBuffer;
+
+// A copy of a paint buffer's drawing.
+class KeptPixels {
+ public:
+  // Copies the buffer's drawing; false when no bitmap could be made for it.
+  bool Keep(const PaintBuffer& buffer);
+  // Copies the pixels kept to `target` at (0, 0); the pixels of `rect` only to the same
+  // place.
+  void CopyTo(HDC target) const;
+  void CopyRectTo(HDC target, const RECT& rect) const;
+
+ private:
+  DibCanvas canvas_;
+  SIZE size_{};
+};
+
+// `Look` is what a drawing depends on, compared with ==; `generation` the skin's, since
+// every look changes with the skin.
+template <typename Look>
+class PaintCache {
+ public:
+  // The pixels kept for `look`, or null when they show another look.
+  const KeptPixels* Find(const Look& look, uint32_t generation) const {
+    return look_ && generation == generation_ && *look_ == look ? &pixels_ : nullptr;
+  }
+  // Keeps the buffer's drawing as that of `look`.
+  void Keep(const PaintBuffer& buffer, Look look, uint32_t generation) {
+    look_.reset();
+    if (!pixels_.Keep(buffer)) return;
+    look_ = std::move(look);
+    generation_ = generation;
+  }
+  void Clear() { look_.reset(); }
+
+ private:
+  std::optional<Look> look_;
+  uint32_t generation_ = 0;
+  KeptPixels pixels_;
+};
