@@ -34,6 +34,13 @@ for b in "${builds[@]}"; do
   # It loads the house skin its build packed (build/$b/app/vk.style).
   "$wine" "build/$b/bench/win/bench_skinned_paint.exe" >"$out/$b.txt" 2>"$out/$b.log" || true
 done
+# The 64-bit build under the Debian 13 root's Wine too, where the machine has the root
+# (it is made only where 32-bit programs run, or was made before).
+if scripts/wow64.sh enter true 2>/dev/null; then
+  echo "bench: skinned repaint, win64 under the Debian 13 Wine"
+  WINEPREFIX="$top/build/wineprefix-debian13" scripts/wow64.sh enter scripts/wine.sh \
+    build/win64/bench/win/bench_skinned_paint.exe >"$out/win64-debian13.txt" 2>"$out/win64-debian13.log" || true
+fi
 
 python3 - "$out" <<'PY'
 import json, os, re, sys
@@ -71,7 +78,7 @@ for name, label, base in (('BM_ReadProperties', 'ReadProperties, 100,000 lines',
         rows.append(('definition', label, f'{median[name]:.2f} {unit[name]}', ratio))
 
 # Skinned repaint, per Windows build.
-for b in ('win32', 'win64'):
+for b in ('win32', 'win64', 'win64-debian13'):
     path = os.path.join(out, b + '.txt')
     if not os.path.exists(path):
         continue
@@ -82,13 +89,20 @@ for b in ('win32', 'win64'):
     skinned = re.search(r'full repaint.*median ([\d.]+) us', t)
     system = re.search(r'system look.*median ([\d.]+) us', t)
     button = re.search(r'one push button ([\d.]+) us', t)
+    buttonPrint = re.search(r'WM_PRINT of it ([\d.]+) us', t)
+    screen = re.search(r'on screen.*skinned median ([\d.]+) us, system look median ([\d.]+) us', t)
     if skinned:
         ratio = f'{float(skinned.group(1)) / float(system.group(1)):.2f}x system' if system else ''
         rows.append((b, 'skinned main dialog, full repaint', skinned.group(1) + ' us', ratio))
     if system:
         rows.append((b, 'system look, same repaint', system.group(1) + ' us', ''))
     if button:
-        rows.append((b, 'one skinned push button', button.group(1) + ' us', ''))
+        rows.append((b, 'one skinned push button, drawn', button.group(1) + ' us', ''))
+    if buttonPrint:
+        rows.append((b, 'one skinned push button, WM_PRINT', buttonPrint.group(1) + ' us', 'unchanged: its kept pixels'))
+    if screen:
+        s, p = float(screen.group(1)), float(screen.group(2))
+        rows.append((b, 'shown dialog, whole repaint on screen', f'{s:.1f} us', f'{s / p:.2f}x system ({p:.1f} us)'))
     if not skinned:
         rows.append((b, 'skinned repaint', 'failed', f'see {out}/{b}.log'))
 
