@@ -11,8 +11,7 @@
 #include <utility>
 
 #include "dib_canvas.h"
-
-class PaintBuffer;
+#include "paint_buffer.h"
 
 // A copy of a paint buffer's drawing.
 class KeptPixels {
@@ -46,6 +45,18 @@ class PaintCache {
     generation_ = generation;
   }
   void Clear() { look_.reset(); }
+  // Copies the drawing of `look` to `dc` at (0, 0): the pixels kept when they show it,
+  // else what draw(buffer, look) draws into the buffer, which are then kept.
+  template <typename Draw>
+  void CopyTo(HDC dc, Look look, uint32_t generation, PaintBuffer& buffer, Draw&& draw) {
+    if (const KeptPixels* kept = Find(look, generation)) {
+      kept->CopyTo(dc);
+      return;
+    }
+    draw(buffer, look);
+    buffer.CopyTo(dc, 0, 0);
+    Keep(buffer, std::move(look), generation);
+  }
 
  private:
   std::optional<Look> look_;

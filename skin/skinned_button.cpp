@@ -54,14 +54,8 @@ bool SkinnedButton::PaintInto(HDC dc) {
   p.hidePrefix = (uiState_ & UISF_HIDEACCEL) != 0;
   p.multiline = (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & BS_MULTILINE) != 0;
   p.place = PlaceOf(Hwnd());
-  if (const KeptPixels* kept = cache_.Find(p, Manager().Generation())) {
-    kept->CopyTo(dc);
-    return true;
-  }
-  PaintBuffer& buffer = Manager().Buffer();
-  PaintPushButton(Manager(), buffer, p);
-  buffer.CopyTo(dc, 0, 0);
-  cache_.Keep(buffer, std::move(p), Manager().Generation());
+  cache_.CopyTo(dc, std::move(p), Manager().Generation(), Manager().Buffer(),
+                [this](PaintBuffer& buffer, const PushButtonPaint& look) { PaintPushButton(Manager(), buffer, look); });
   return true;
 }
 
@@ -75,20 +69,8 @@ void SkinnedButton::Changed() { ::InvalidateRect(Hwnd(), nullptr, FALSE); }
 
 LRESULT SkinnedButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!Skinned()) return Default(msg, wParam, lParam);
+  if (const auto handled = PaintMessage(msg, wParam)) return *handled;
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(Hwnd(), &ps);
-      PaintInto(dc);
-      ::EndPaint(Hwnd(), &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-    case WM_PRINT:
-      PaintInto(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return TRUE;  // the painting covers everything
     case WM_MOUSEMOVE:
       if (!hot_) {
         hot_ = true;

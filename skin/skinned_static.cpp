@@ -56,33 +56,15 @@ bool SkinnedStatic::PaintInto(HDC dc) {
     p.font = font_;
     p.format = StaticTextFormat(style, uiState_);
   }
-  if (const KeptPixels* kept = cache_.Find(p, Manager().Generation())) {
-    kept->CopyTo(dc);
-    return true;
-  }
-  PaintBuffer& buffer = Manager().Buffer();
-  PaintStatic(Manager(), buffer, p);
-  buffer.CopyTo(dc, 0, 0);
-  cache_.Keep(buffer, std::move(p), Manager().Generation());
+  cache_.CopyTo(dc, std::move(p), Manager().Generation(), Manager().Buffer(),
+                [this](PaintBuffer& buffer, const StaticPaint& look) { PaintStatic(Manager(), buffer, look); });
   return true;
 }
 
 LRESULT SkinnedStatic::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!Skinned()) return Default(msg, wParam, lParam);
+  if (const auto handled = PaintMessage(msg, wParam)) return *handled;
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = ::BeginPaint(Hwnd(), &ps);
-      PaintInto(dc);
-      ::EndPaint(Hwnd(), &ps);
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-    case WM_PRINT:
-      PaintInto(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return TRUE;
     case WM_SETTEXT:
     case WM_SETFONT:
     case WM_ENABLE:

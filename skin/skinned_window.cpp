@@ -103,6 +103,26 @@ LRESULT SkinnedWindow::DefaultWithoutDrawing(UINT msg, WPARAM wParam, LPARAM lPa
   return result;
 }
 
+std::optional<LRESULT> SkinnedWindow::PaintMessage(UINT msg, WPARAM wParam) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(hwnd_, &ps);
+      PaintInto(dc);
+      ::EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+    case WM_PRINT:
+      PaintInto(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;  // the painting covers everything
+    default:
+      return std::nullopt;
+  }
+}
+
 bool SkinnedWindow::Skinned() const { return manager_.IsDrawing(); }
 
 void SkinnedWindow::OnSkinChanged(bool, bool) {

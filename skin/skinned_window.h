@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 class CSkinManager;
 
 class SkinnedWindow {
@@ -48,6 +50,11 @@ class SkinnedWindow {
   // back afterwards. Only for messages whose processing does not hand control to other
   // code that could show things (notifications that open boxes, for example).
   LRESULT DefaultWithoutDrawing(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // The painting messages of a window that draws its whole client area with PaintInto
+  // (WM_PAINT, WM_PRINT, WM_PRINTCLIENT; WM_ERASEBKGND erases nothing): their result, or
+  // none for any other message.
+  std::optional<LRESULT> PaintMessage(UINT msg, WPARAM wParam);
 
   // Whether the skin is in force, so that the window draws after it.
   bool Skinned() const;
