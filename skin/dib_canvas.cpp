@@ -24,3 +24,9 @@ bool DibCanvas::Reserve(int width, int height) {
   capacity_ = SIZE{w, h};
   return true;
 }
+
+void DibCanvas::CopyRectTo(HDC target, const RECT& rect) const {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  ::BitBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, dc_.Get(), rect.left,
+           rect.top, SRCCOPY);
+}

@@ -19,6 +19,8 @@ class DibCanvas {
   uint32_t* Bits() const { return bits_; }
   // Bytes from one row to the next.
   ptrdiff_t Stride() const { return ptrdiff_t(capacity_.cx) * 4; }
+  // Copies the pixels of `rect` (empty: nothing) to the same place in `target`.
+  void CopyRectTo(HDC target, const RECT& rect) const;
 
  private:
   // In this order, so that the DIB leaves the DC before it is deleted, and both go

@@ -19,8 +19,6 @@ void PaintBuffer::CopyTo(HDC target, int x, int y) const {
 }
 
 void PaintBuffer::CopyRectTo(HDC target, const RECT& rect) const {
-  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
   ::GdiFlush();
-  ::BitBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, canvas_.Dc(), rect.left,
-           rect.top, SRCCOPY);
+  canvas_.CopyRectTo(target, rect);
 }

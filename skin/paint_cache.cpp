@@ -11,8 +11,4 @@ bool KeptPixels::Keep(const PaintBuffer& buffer) {
 
 void KeptPixels::CopyTo(HDC target) const { CopyRectTo(target, RECT{0, 0, size_.cx, size_.cy}); }
 
-void KeptPixels::CopyRectTo(HDC target, const RECT& rect) const {
-  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  ::BitBlt(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, canvas_.Dc(), rect.left,
-           rect.top, SRCCOPY);
-}
+void KeptPixels::CopyRectTo(HDC target, const RECT& rect) const { canvas_.CopyRectTo(target, rect); }

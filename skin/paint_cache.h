@@ -29,7 +29,7 @@ class KeptPixels {
 };
 
 // `Look` is what a drawing depends on, compared with ==; `generation` the skin's, since
-// every look changes with the skin.
+// every look changes with the skin (each load, a dropped skin too, makes a new one).
 template <typename Look>
 class PaintCache {
  public:
@@ -44,7 +44,6 @@ class PaintCache {
     look_ = std::move(look);
     generation_ = generation;
   }
-  void Clear() { look_.reset(); }
   // Copies the drawing of `look` to `dc` at (0, 0): the pixels kept when they show it,
   // else what draw(buffer, look) draws into the buffer, which are then kept.
   template <typename Draw>

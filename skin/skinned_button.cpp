@@ -61,7 +61,6 @@ bool SkinnedButton::PaintInto(HDC dc) {
 
 void SkinnedButton::OnSkinChanged(bool before, bool now) {
   known_ = false;  // changes made while no skin was in force went unrecorded
-  cache_.Clear();
   SkinnedWindow::OnSkinChanged(before, now);
 }
 

@@ -34,7 +34,6 @@ void SkinnedStatic::Refresh() {
 
 void SkinnedStatic::OnSkinChanged(bool before, bool now) {
   known_ = false;
-  cache_.Clear();
   SkinnedWindow::OnSkinChanged(before, now);
 }
 

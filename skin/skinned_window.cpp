@@ -19,17 +19,15 @@ WindowTable& Windows() {
   static WindowTable* table = new WindowTable;  // never destroyed: windows may outlive statics
   return *table;
 }
-}  // namespace
 
-SkinnedWindow::~SkinnedWindow() = default;
-
-namespace {
 void Forget(HWND hwnd) {
   WindowTable& table = Windows();
   std::lock_guard<std::mutex> hold(table.lock);
   table.objects.erase(hwnd);
 }
 }  // namespace
+
+SkinnedWindow::~SkinnedWindow() = default;
 
 bool SkinnedWindow::Attach(HWND hwnd) {
   if (hwnd == nullptr || FromHandle(hwnd) != nullptr) return false;
