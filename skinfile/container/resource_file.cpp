@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "byte_view.h"
-#include "schema.h"
 #include "skin_image.h"
 #include "skin_text.h"
 
@@ -222,12 +221,6 @@ SkinBytes CSkinManagerResourceFile::FindByTypeName(std::u16string_view type,
 SkinBytes CSkinManagerResourceFile::FindByTypeId(uint16_t type, std::u16string_view name) const {
   if (!moduleOpen_) return {};
   return reader_.Find(PeResourceKey::Id(type), name);
-}
-
-std::shared_ptr<CSkinManagerSchema> CSkinManagerResourceFile::CreateSchema(const SkinScreen& screen) {
-  std::shared_ptr<CSkinManagerResourceFile> self = weak_from_this().lock();
-  if (!self) return nullptr;
-  return std::make_shared<CSkinManagerSchema>(std::move(self), screen);
 }
 
 std::string CSkinManagerResourceFile::StatusText() const {

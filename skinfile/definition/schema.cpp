@@ -396,3 +396,11 @@ CSkinImage* CSkinManagerClass::GetImage(std::u16string_view name) {
   images_.emplace(std::move(key), std::move(image));
   return result;
 }
+
+// Defined with the schema, not the container: the container knows nothing of the
+// definition layer above it.
+std::shared_ptr<CSkinManagerSchema> CSkinManagerResourceFile::CreateSchema(const SkinScreen& screen) {
+  std::shared_ptr<CSkinManagerResourceFile> self = weak_from_this().lock();
+  if (!self) return nullptr;
+  return std::make_shared<CSkinManagerSchema>(std::move(self), screen);
+}
