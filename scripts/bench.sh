@@ -2,7 +2,8 @@
 # Builds and runs every benchmark, and prints one table of figures and ratios at the end:
 # the pixel kernels against pixman and memcpy (host), reading a definition against inih
 # (host), and one full repaint of the skinned main dialog against the system's look under
-# Wine, for each Windows build this machine can run. Benchmarks are not tests: nothing
+# Wine, for each Windows build this machine can run. Where the 32-bit build runs under
+# qemu-i386, its figures are shown as such and compared with nothing. Benchmarks are not tests: nothing
 # here is part of the test run. Each program's whole output goes to build/bench/.
 #   scripts/bench.sh
 set -euo pipefail
@@ -26,7 +27,18 @@ build/host/bench/bench_definition --benchmark_repetitions=5 --benchmark_format=j
 source scripts/virtual_display.sh
 export WINEPREFIX="$top/build/wineprefix" VELKARIS_WINEPREFIX32="$top/build/wineprefix32"
 builds=(win64)
-if why=$(scripts/wow64.sh usable); then builds=(win32 win64); else echo "bench: no 32-bit run here: $why" > "$out/win32.txt"; fi
+rm -f "$out/win32.emulated"
+if route=$(scripts/wine32_root.sh usable); then
+  builds=(win32 win64)
+  if [ "$route" = emulated ]; then
+    # qemu-i386 runs the 32-bit build here: its times say how fast the emulator is, not
+    # how fast the program is on Windows, so the table shows them and compares none.
+    echo "bench: the 32-bit build runs under qemu-i386 here; its figures do not measure speed on Windows and are compared with nothing"
+    touch "$out/win32.emulated"
+  fi
+else
+  echo "bench: no 32-bit run here: $route" > "$out/win32.txt"
+fi
 for b in "${builds[@]}"; do
   echo "bench: skinned repaint, $b"
   cmake --build "build/$b" -j"${VK_JOBS:-$(nproc)}" --target bench_skinned_paint vkskin_house >/dev/null
@@ -34,11 +46,11 @@ for b in "${builds[@]}"; do
   # It loads the house skin its build packed (build/$b/app/vk.style).
   "$wine" "build/$b/bench/win/bench_skinned_paint.exe" >"$out/$b.txt" 2>"$out/$b.log" || true
 done
-# The 64-bit build under the Debian 13 root's Wine too, where the machine has the root
-# (it is made only where 32-bit programs run, or was made before).
-if scripts/wow64.sh enter true 2>/dev/null; then
+# The 64-bit build under the Debian 13 root's Wine too, natively, where the root can be
+# entered.
+if scripts/wine32_root.sh enter true 2>/dev/null; then
   echo "bench: skinned repaint, win64 under the Debian 13 Wine"
-  WINEPREFIX="$top/build/wineprefix-debian13" scripts/wow64.sh enter scripts/wine.sh \
+  WINEPREFIX="$top/build/wineprefix-debian13" scripts/wine32_root.sh enter scripts/wine.sh \
     build/win64/bench/win/bench_skinned_paint.exe >"$out/win64-debian13.txt" 2>"$out/win64-debian13.log" || true
 fi
 
@@ -85,6 +97,12 @@ for b in ('win32', 'win64', 'win64-debian13'):
     t = open(path).read()
     if t.startswith('bench: no 32-bit run'):
         rows.append((b, 'skinned repaint', 'not run', t.split(': ', 2)[-1].strip()))
+        continue
+    if os.path.exists(os.path.join(out, b + '.emulated')):
+        for label, m in (('skinned main dialog, full repaint', re.search(r'full repaint.*median ([\d.]+) us', t)),
+                         ('system look, same repaint', re.search(r'system look.*median ([\d.]+) us', t))):
+            if m:
+                rows.append((b, label, m.group(1) + ' us', 'under qemu-i386: not a Windows speed, compared with nothing'))
         continue
     skinned = re.search(r'full repaint.*median ([\d.]+) us', t)
     system = re.search(r'system look.*median ([\d.]+) us', t)

@@ -1,7 +1,7 @@
 /* Exits 0 when this machine lets a 64-bit process run 32-bit code, as Wine's WoW64 mode
  * needs: a far call through the 32-bit user code segment (selector 0x23) into code that
  * returns at once. Some kernels and hypervisors switch that segment off; the call then
- * faults, and this prints why and exits 1. Built and run by scripts/wow64.sh. */
+ * faults, and this prints why and exits 1. Built and run by scripts/wine32_root.sh. */
 #define _GNU_SOURCE
 #include <signal.h>
 #include <stdio.h>

@@ -7,7 +7,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 root=${1:-$top/build/newcomer}
-[ "$(id -u)" = 0 ] || { echo "newcomer: needs root (debootstrap, chroot)" >&2; exit 1; }
+[ "$(id -u)" = 0 ] || { echo "newcomer: needs root (debootstrap, mounts)" >&2; exit 1; }
 mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 
@@ -26,12 +26,20 @@ mount --bind /proc "$root/proc"
 mount --rbind /dev "$root/dev"
 git clone -q "$top" "$root/root/velkaris"
 
-# The Debian 13 root of the 32-bit Wine is made inside the new machine, not shared.
+# The new root is entered with pivot_root, as container tools do, not chroot: a process
+# in a chroot may not make user namespaces, which the 32-bit Wine's root uses where qemu
+# runs the 32-bit code. The Debian 13 root of that Wine is made inside the new machine,
+# not shared.
 run() {
   echo "newcomer: $1"
   local start=$SECONDS
-  chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -lc "cd /root/velkaris && $1" >>"$root.log" 2>&1 || { echo "newcomer: '$1' failed (see $root.log)"; exit 1; }
+  unshare --mount --propagation private sh -c '
+    root=$1; shift
+    mount --rbind "$root" "$root" && cd "$root" && mkdir -p .old-root &&
+      pivot_root . .old-root && umount -l /.old-root && rmdir /.old-root || exit 125
+    cd /root/velkaris && exec "$@"' \
+    sh "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    bash -lc "$1" >>"$root.log" 2>&1 || { echo "newcomer: '$1' failed (see $root.log)"; exit 1; }
   echo "newcomer: '$1' passed in $((SECONDS - start)) s"
 }
 run scripts/run.sh

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Velkaris and runs the release program, dist/win32/Velkaris.exe, as a user would:
-# under the Wine that runs 32-bit programs here (scripts/wow64.sh), or, on a machine that
+# under the Wine that runs 32-bit programs here (scripts/wine32_root.sh), or, on a machine that
 # cannot run 32-bit code at all, the 64-bit dist/win64/Velkaris.exe, saying so. Both
 # programs are left in dist/ with the house skin beside each.
 # With an X display the program simply runs until you close it. Without one, it starts a
@@ -25,9 +25,9 @@ echo "run: dist/win32/Velkaris.exe (release) and dist/win64/Velkaris.exe are rea
 
 export VELKARIS_WINEPREFIX32="$top/build/wineprefix32"
 export WINEPREFIX="$top/build/wineprefix"
-if why=$(scripts/wow64.sh usable); then
+if why=$(scripts/wine32_root.sh usable); then
   build=win32 wine=scripts/wine32.sh
-  stop_wine() { scripts/wow64.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
+  stop_wine() { scripts/wine32_root.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" /usr/lib/wine/wineserver64 -k 2>/dev/null || true; }
 else
   echo "run: this machine cannot run the 32-bit release ($why); running the 64-bit build instead"
   build=win64 wine=scripts/wine.sh

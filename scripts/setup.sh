@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes a fresh Debian 12 machine ready to build, run and test Velkaris. Idempotent: it
 # installs only what is missing, rebuilds the cross-built libpng only when absent, and
-# makes the Debian 13 root whose Wine runs the 32-bit build only once (scripts/wow64.sh).
+# makes the Debian 13 root whose Wine runs the 32-bit build only once a machine
+# (scripts/wine32_root.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps="$top/build/deps"
@@ -70,5 +71,10 @@ if [ ! -f "$deps/win64/lib/libpng16.a" ] || [ ! -f "$deps/win32/lib/libpng16.a" 
     cmake --install "$deps/build-png-$name" >/dev/null
   done
 fi
-"$top/scripts/wow64.sh" prepare
+"$top/scripts/wine32_root.sh" prepare
+if route=$("$top/scripts/wine32_root.sh" usable); then
+  echo "setup: the 32-bit build runs here ($route)"
+else
+  echo "setup: the 32-bit build cannot run here: $route"
+fi
 echo "setup: ready"

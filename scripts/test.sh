@@ -2,8 +2,8 @@
 # Runs every test of Velkaris on this machine: set-up, the builds, the host tests (also
 # under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz targets replaying
 # their inputs), and on a virtual display the Windows unit and end-to-end tests of both
-# Windows builds: the 32-bit release under the Wine of the Debian 13 root, the 64-bit
-# one under the machine's Wine. It ends with CTest's summary and fails when any test
+# Windows builds: the 32-bit release under the Wine of the Debian 13 root (emulated where
+# the kernel runs no 32-bit code), the 64-bit one under the machine's Wine. It ends with CTest's summary and fails when any test
 # fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +20,7 @@ source scripts/virtual_display.sh
 # starting a server for each test would cost seconds apiece.
 export WINEPREFIX="$top/build/wineprefix"
 export VELKARIS_WINEPREFIX32="$top/build/wineprefix32"
-wineserver32() { scripts/wow64.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" /usr/lib/wine/wineserver64 "$@"; }
+wineserver32() { scripts/wine32_root.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" /usr/lib/wine/wineserver64 "$@"; }
 # Wine's desktop process is started by the first program that needs it and inherits its
 # output: CTest would wait for that test until the desktop ends. Start it here, apart.
 start_desktop() { setsid "$@" explorer.exe /desktop </dev/null >/dev/null 2>&1 & }
@@ -29,7 +29,7 @@ scripts/wine.sh cmd /c exit >/dev/null
 /usr/lib/wine/wineserver64 -p || true
 start_desktop scripts/wine.sh
 win32=build/win32
-if why32=$(scripts/wow64.sh usable); then
+if why32=$(scripts/wine32_root.sh usable); then
   scripts/wine32.sh cmd /c exit >/dev/null
   wineserver32 -p || true
   start_desktop scripts/wine32.sh

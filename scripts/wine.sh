@@ -44,4 +44,6 @@ if [ ! -f "$WINEPREFIX/.velkaris-ready" ]; then
   fi
   flock -u 9
 fi
-exec "$wine64" "$@"
+# scripts/wine32.sh names the 32-bit loader: it runs a 32-bit program in its own process,
+# where wine64 would first start a 64-bit launcher for it.
+exec "${VK_WINE_LOADER:-$wine64}" "$@"
