@@ -20,7 +20,8 @@
 #
 # `enter` runs CMD in a user and mount namespace of its own, the caller mapped to root:
 # /proc, /dev, /tmp (the X and Wine server sockets) and the checkout are bound at their
-# own paths inside the root, and all of it ends with the namespace's last process, so
+# own paths inside the root, each with whatever is mounted below it (a user namespace
+# may not bind a folder without its submounts), and all of it ends with the namespace's last process, so
 # nothing is left to undo and no root rights are needed. CMD keeps the caller's
 # environment and working folder.
 #
@@ -35,7 +36,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 root=${VK_WINE32_ROOT:-/var/lib/velkaris/wine32}
 ready="$root/.velkaris-ready"
 # Bumped whenever the list of what the root holds changes, so an older root is redone.
-recipe=2
+recipe=3
 qemu=/usr/libexec/qemu-binfmt/i386-binfmt-P
 
 fail() { local code=$1; shift; echo "wine32: $*" >&2; exit "$code"; }
@@ -87,42 +88,48 @@ mirror() {
   echo "${uri:-http://deb.debian.org/debian}"
 }
 
-# Runs a shell command as root inside the root being made, /proc and /dev bound.
-in_new_root() {
+# Runs a shell command as root inside the root, /proc and /dev bound.
+in_root() {
   as_root unshare --mount --propagation private sh -c '
     mount --bind /proc "$1/proc" && mount --rbind /dev "$1/dev" &&
     exec chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive sh -ec "$2"' \
-    sh "$1" "$2"
+    sh "$root" "$1"
 }
 
 # The X client libraries Wine loads, in both architectures.
-x_libraries="libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxext6
-  libxfixes3 libxxf86vm1 libfreetype6 libfontconfig1"
+x_libraries="libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxext6 libxfixes3"
+x_libraries="$x_libraries libxxf86vm1 libfreetype6 libfontconfig1"
 
 prepare() {
   if [ -f "$ready" ] && [ "$(cat "$ready")" = "$recipe" ]; then return 0; fi
   command -v debootstrap >/dev/null 2>&1 || fail 10 "debootstrap is missing (scripts/setup.sh installs it)"
-  local work="$root.new" log="$top/build/wine32-root.log"
-  echo "setup: making the Debian 13 root of the 32-bit Wine in $root (about 5 minutes, once a machine)"
-  as_root rm -rf "$work"
-  as_root mkdir -p "$(dirname "$root")"
-  as_root debootstrap --variant=minbase --include=ca-certificates trixie "$work" "$(mirror)" >"$log" 2>&1 ||
-    fail 10 "debootstrap of Debian 13 into $work failed (see $log)"
-  # i386 packages whose set-up runs their own 32-bit tools (glib's schema compiler, the
-  # pixbuf loader cache) report "Exec format error" here; Wine uses neither.
+  local log="$top/build/wine32-root.log"
+  as_root rm -rf "$(dirname "$root")/wine-wow64"  # the root of an earlier recipe
+  if [ ! -f "$root/.velkaris-base" ]; then
+    echo "setup: making the Debian 13 root of the 32-bit Wine in $root (about 5 minutes, once a machine)"
+    as_root rm -rf "$root"
+    as_root mkdir -p "$(dirname "$root")"
+    as_root debootstrap --variant=minbase --include=ca-certificates trixie "$root" "$(mirror)" >"$log" 2>&1 ||
+      fail 10 "debootstrap of Debian 13 into $root failed (see $log)"
+    as_root touch "$root/.velkaris-base"
+  else
+    echo "setup: bringing the Debian 13 root of the 32-bit Wine in $root up to date"
+  fi
+  # The end-to-end tests run xdotool and ImageMagick's import from inside Wine, so they
+  # are needed inside the root too. i386 packages whose set-up runs their own 32-bit
+  # tools (glib's schema compiler, the pixbuf loader cache) report "Exec format error"
+  # here; Wine uses neither.
   local i386_libraries
   i386_libraries=$(for p in $x_libraries; do printf '%s:i386 ' "$p"; done)
-  in_new_root "$work" "
+  in_root "
     dpkg --add-architecture i386
     apt-get update -q
     apt-get install -y -q --no-install-recommends wine wine64 libwine wine32:i386 qemu-user \
-      fonts-wqy-microhei $x_libraries $i386_libraries
+      fonts-wqy-microhei xdotool imagemagick $x_libraries $i386_libraries
     apt-get clean" >>"$log" 2>&1 ||
-    fail 11 "installing Wine and qemu-user into the Debian 13 root failed (see $log)"
-  [ -x "$work/usr/lib/wine/wine" ] && [ -e "$work$qemu" ] ||
-    fail 12 "the Debian 13 root has no 32-bit Wine loader or no qemu-i386 (see $log)"
-  as_root rm -rf "$root" "$(dirname "$root")/wine-wow64"
-  as_root mv "$work" "$root"
+    fail 11 "installing Wine, qemu-user and the X tools into the Debian 13 root failed (see $log)"
+  [ -x "$root/usr/lib/wine/wine" ] && [ -e "$root$qemu" ] && [ -x "$root/usr/bin/xdotool" ] ||
+    fail 12 "the Debian 13 root has no 32-bit Wine loader, qemu-i386 or xdotool (see $log)"
   echo "$recipe" | as_root tee "$ready" >/dev/null
 }
 
@@ -152,7 +159,7 @@ enter() {
     fi
     mount --rbind /proc "$root/proc" && mount --rbind /dev "$root/dev" &&
       mount --rbind /tmp "$root/tmp" || exit 125
-    case "$top" in /tmp/*) ;; *) mkdir -p "$root$top" && mount --bind "$top" "$root$top" || exit 125 ;; esac
+    case "$top" in /tmp/*) ;; *) mkdir -p "$root$top" && mount --rbind "$top" "$root$top" || exit 125 ;; esac
     exec chroot "$root" sh -c "cd \"\$0\" && exec \"\$@\"" "$PWD" "$@"' \
     sh "$root" "$top" "$register" "$@" || status=$?
   [ "$status" != 125 ] || fail 14 "could not set up the namespace of the Debian 13 root (or the program exited with 125)"
