@@ -98,14 +98,23 @@ BOOL CVelkarisDlg::OnInitDialog() {
 void CVelkarisDlg::RegisterGlobalHotKey() {
   SystemCalls& sys = GetSystemCalls();
   m_atomHotKey = sys.GlobalAddAtomW(kHotKeyAtomName);
-  if (m_atomHotKey == 0) return;
-  if (sys.RegisterHotKey(m_hWnd, m_atomHotKey, MOD_ALT | MOD_CONTROL | MOD_SHIFT, VK_F10)) {
+  if (m_atomHotKey != 0 && sys.RegisterHotKey(m_hWnd, m_atomHotKey, MOD_ALT | MOD_CONTROL | MOD_SHIFT, VK_F10)) {
     m_bHotKeyRegistered = true;
     return;
   }
-  // Another program, or another copy of this one, holds the combination. The window is
-  // not shown yet, so the box comes before it; the program then runs without the key.
+  // Another program, or another copy of this one, holds the combination, or the atom
+  // table is full. The window is not shown yet, so the box comes before it; the program
+  // then runs without the key.
   sys.MessageBoxW(m_hWnd, kHotKeyRefused, kHotKeyRefusedCaption, MB_OK | MB_ICONWARNING);
+}
+
+void CVelkarisDlg::ReleaseGlobalHotKey() {
+  // The atom goes only with a registered key: after a refused registration the
+  // program's reference to it stays, as it is not ours alone to drop.
+  if (!m_bHotKeyRegistered) return;
+  GetSystemCalls().UnregisterHotKey(m_hWnd, m_atomHotKey);
+  GetSystemCalls().GlobalDeleteAtom(m_atomHotKey);
+  m_bHotKeyRegistered = false;
 }
 
 void CVelkarisDlg::OnPaint() {
@@ -209,6 +218,7 @@ void CVelkarisDlg::OnEndSession(BOOL ending) {
 
 void CVelkarisDlg::OnDestroy() {
   RemoveTrayIcon();
+  ReleaseGlobalHotKey();  // ended by Escape or another cancel command, without WM_CLOSE
   m_hotKeyRelease.Cancel(m_hWnd);
   Default();
 }
@@ -266,12 +276,6 @@ void CVelkarisDlg::OnTimer(UINT_PTR id) {
 
 void CVelkarisDlg::OnClose() {
   RemoveTrayIcon();
-  // The atom goes only with a registered key: after a refused registration the
-  // program's reference to it stays, as it is not ours alone to drop.
-  if (m_bHotKeyRegistered) {
-    GetSystemCalls().UnregisterHotKey(m_hWnd, m_atomHotKey);
-    GetSystemCalls().GlobalDeleteAtom(m_atomHotKey);
-    m_bHotKeyRegistered = false;
-  }
+  ReleaseGlobalHotKey();
   CDialog::OnClose();
 }

@@ -41,6 +41,8 @@ class CVelkarisDlg : public CDialog {
   // The last step of initialisation: registers Ctrl+Alt+Shift+F10 under the global atom,
   // or tells the user once that it cannot be had.
   void RegisterGlobalHotKey();
+  // Unregisters the hot key and drops the program's reference to its atom, once.
+  void ReleaseGlobalHotKey();
   // Asks with the warning prompt and, on Yes only, shuts down or restarts at once.
   void ConfirmAndForceShutdown(const wchar_t* warning, int action);
   // The fields that name the notification icon: record size, window and icon id.

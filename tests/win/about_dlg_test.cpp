@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 
+#include <string>
+#include <vector>
+
 #include "about_box_watcher.h"
 #include "about_dlg.h"
 #include "dialog_harness.h"
@@ -38,16 +41,18 @@ TEST(AboutBox, OpensOverTheDisabledMainDialogWithItsLinkSetUp) {
     EXPECT_FALSE(::GetWindowLongPtrW(linkWnd, GWL_STYLE) & WS_TABSTOP);
   });
   bool enabledAfter = false;
+  std::vector<std::string> calls;
   dlg.Run([&](DialogUnderTest& d) {
     sys.Clear();
     d.Send(WM_SYSCOMMAND, IDM_ABOUTBOX);
     enabledAfter = ::IsWindowEnabled(d.m_hWnd) != FALSE;
     d.Send(WM_SYSCOMMAND, IDM_ABOUTBOX);  // a new box each time
+    calls = sys.calls;
   });
   EXPECT_TRUE(inspected);
   EXPECT_EQ(2, watcher.opened);
   EXPECT_TRUE(enabledAfter);
-  EXPECT_TRUE(sys.calls.empty()) << "the About command goes no further";
+  EXPECT_TRUE(calls.empty()) << "the About command goes no further";
 }
 
 }  // namespace

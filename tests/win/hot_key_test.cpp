@@ -1,6 +1,6 @@
 // The global hot key through the system-call seam: registration at the end of the
-// initialisation, the refusal box, WM_HOTKEY, and the release on WM_CLOSE, for each
-// state the registration can leave behind.
+// initialisation, the refusal box, WM_HOTKEY, and the release on WM_CLOSE or when the
+// dialog ends otherwise, for each state the registration can leave behind.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,7 +30,8 @@ struct HotKeyCase {
 void PrintTo(const HotKeyCase& c, std::ostream* os) { *os << c.name; }
 
 const HotKeyCase kHotKeyCases[] = {
-    {"NoAtom", 0, TRUE, {kAllowShellRestart, kAddAtom}, false, {"WM_CLOSE"}},
+    // The atom table is full: no key, and the user is told so.
+    {"NoAtom", 0, TRUE, {kAllowShellRestart, kAddAtom, kRefusedBox}, false, {"WM_CLOSE"}},
     // Another copy of the program, or another program, holds the combination.
     {"RegistrationRefused", 0xC0DE, FALSE, {kAllowShellRestart, kAddAtom, kRegister, kRefusedBox}, false, {"WM_CLOSE"}},
     {"Registered", 0xC0DE, TRUE, {kAllowShellRestart, kAddAtom, kRegister}, true,
@@ -111,7 +112,7 @@ TEST(HotKey, OnlyItsOwnIdentifierTurnsTheDisplayOffShownOrHidden) {
   EXPECT_TRUE(stillHidden);
 }
 
-TEST(HotKey, EscapeEndsTheDialogWithoutWmCloseOrReleasingIt) {
+TEST(HotKey, EscapeEndsTheDialogWithoutWmCloseAndReleasesIt) {
   RecordingSystemCalls sys;
   DialogUnderTest dlg(sys);
   const INT_PTR result = dlg.Run([&](DialogUnderTest& d) {
@@ -125,8 +126,10 @@ TEST(HotKey, EscapeEndsTheDialogWithoutWmCloseOrReleasingIt) {
   });
   EXPECT_TRUE(dlg.Cancelled()) << "Escape ended the dialog";
   EXPECT_EQ(IDCANCEL, result);
-  // A WM_CLOSE would be in the log, and with it the hot key's release.
-  EXPECT_TRUE(sys.calls.empty()) << testing::PrintToString(sys.calls);
+  // No WM_CLOSE in the log, yet the hot key and the atom's reference went with the window.
+  const Calls released = {"UnregisterHotKey(main,0xC0DE)", "GlobalDeleteAtom(0xC0DE)"};
+  EXPECT_EQ(released, sys.calls);
+  EXPECT_FALSE(dlg.HotKeyRegistered());
 }
 
 }  // namespace

@@ -290,12 +290,14 @@ TEST_P(SysCommandRouteTest, GoesUnchangedToTheDefaultProcessing) {
   RecordingSystemCalls sys;
   DialogUnderTest dlg(sys);
   AboutBoxWatcher watcher;
+  Calls calls;
   dlg.Run([&](DialogUnderTest& d) {
     sys.Clear();
     d.Send(WM_SYSCOMMAND, c.command, c.lParam);
+    calls = sys.calls;
   });
   EXPECT_EQ(0, watcher.opened);
-  EXPECT_EQ(c.expected, sys.calls);
+  EXPECT_EQ(c.expected, calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, SysCommandRouteTest, testing::ValuesIn(kRouteCases),
