@@ -136,14 +136,8 @@ void DialogFrame::PaintInto(HDC windowDc) {
                              RECT{c.right, c.top, w, c.bottom}, RECT{0, c.bottom, w, h}})
       pixels.CopyRectTo(windowDc, band);
   };
-  if (const KeptPixels* kept = cache_.Find(look, manager_.Generation())) {
-    copyBands(*kept);
-    return;
-  }
-  PaintBuffer& buffer = manager_.Buffer();
-  PaintFrame(manager_, buffer, f);
-  copyBands(buffer);
-  cache_.Keep(buffer, std::move(look), manager_.Generation());
+  cache_.Show(std::move(look), manager_.Generation(), manager_.Buffer(),
+              [&](PaintBuffer& buffer, const Look&) { return PaintFrame(manager_, buffer, f); }, copyBands);
 }
 
 void DialogFrame::RepaintFrame() {

@@ -1,7 +1,10 @@
 #include "paint_buffer.h"
 
 bool PaintBuffer::Begin(int width, int height) {
+  // A drawing that cannot start leaves nothing to copy: not the last drawing's pixels,
+  // which belong to another window or look.
   surface_.reset();
+  width_ = height_ = 0;
   if (!canvas_.Reserve(width, height)) return false;
   width_ = width;
   height_ = height;

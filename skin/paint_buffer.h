@@ -17,7 +17,8 @@ class PaintBuffer {
 
   // Starts a drawing of width x height: the DIB grows when needed and is kept between
   // drawings. The surface covers exactly that size; its contents are undefined. False
-  // when the bitmap cannot be made.
+  // when the bitmap cannot be made (or the size is empty): the buffer is then empty,
+  // and copying it copies nothing.
   bool Begin(int width, int height);
   SkinSurface& Surface() { return *surface_; }
   // A memory DC with the DIB selected, for GDI drawing (text, icons, focus rectangles).
@@ -26,6 +27,7 @@ class PaintBuffer {
   static void Sync() { ::GdiFlush(); }
   // Copies the drawing to `target` at (x, y).
   void CopyTo(HDC target, int x, int y) const;
+  void CopyTo(HDC target) const { CopyTo(target, 0, 0); }
   // Copies the pixels of `rect` (buffer coordinates, empty: nothing) to the same place
   // in `target`.
   void CopyRectTo(HDC target, const RECT& rect) const;

@@ -44,17 +44,27 @@ class PaintCache {
     look_ = std::move(look);
     generation_ = generation;
   }
-  // Copies the drawing of `look` to `dc` at (0, 0): the pixels kept when they show it,
-  // else what draw(buffer, look) draws into the buffer, which are then kept.
-  template <typename Draw>
-  void CopyTo(HDC dc, Look look, uint32_t generation, PaintBuffer& buffer, Draw&& draw) {
+  // Shows the drawing of `look` through copy(pixels), where pixels is the KeptPixels or
+  // the PaintBuffer: the pixels kept when they show it, else what draw(buffer, look)
+  // draws into the buffer, which are then kept. A drawing that fails (draw answers
+  // false: no buffer could be made) shows nothing and keeps nothing.
+  template <typename Draw, typename Copy>
+  void Show(Look look, uint32_t generation, PaintBuffer& buffer, Draw&& draw, Copy&& copy) {
     if (const KeptPixels* kept = Find(look, generation)) {
-      kept->CopyTo(dc);
+      copy(*kept);
       return;
     }
-    draw(buffer, look);
-    buffer.CopyTo(dc, 0, 0);
+    if (!draw(buffer, look)) {
+      look_.reset();
+      return;
+    }
+    copy(buffer);
     Keep(buffer, std::move(look), generation);
+  }
+  // Shows the drawing of `look` on `dc` at (0, 0).
+  template <typename Draw>
+  void CopyTo(HDC dc, Look look, uint32_t generation, PaintBuffer& buffer, Draw&& draw) {
+    Show(std::move(look), generation, buffer, std::forward<Draw>(draw), [dc](const auto& pixels) { pixels.CopyTo(dc); });
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "skin_environment.h"
 
 #include "gdi_handles.h"
+#include "system_functions.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ WindowsSkinEnvironment g_windows;
 SkinEnvironment* g_installed = nullptr;  // a test's stand-in, while one is installed
 
 }  // namespace
+
+bool SkinEnvironment::HighContrast() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  return System().SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
 
 SkinEnvironment& GetSkinEnvironment() { return g_installed ? *g_installed : g_windows; }
 

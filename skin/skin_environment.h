@@ -1,7 +1,8 @@
-// What the skin manager asks of the system before it loads a skin: the screen's colour
-// depth, and whether the process's modules can be listed (through PSAPI or the ToolHelp
-// snapshot), which the interception of the program's imports needs. Everything goes
-// through one object that tests replace with ScopedSkinEnvironment.
+// What the skin manager asks of the system: before it loads a skin, the screen's colour
+// depth and whether the process's modules can be listed (through PSAPI or the ToolHelp
+// snapshot), which the interception of the program's imports needs; while a skin is
+// loaded, whether high contrast is on. Everything goes through one object that tests
+// replace with ScopedSkinEnvironment.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +16,8 @@ class SkinEnvironment {
   virtual bool LibraryLoads(const wchar_t* name) = 0;
   // Whether kernel32 exports the entry `name`.
   virtual bool KernelExports(const char* name) = 0;
+  // Whether the user turned high contrast on (the system's answer by default).
+  virtual bool HighContrast();
 };
 
 // The environment in force: the installed stand-in, or the real system.

@@ -13,7 +13,7 @@ thread_local HHOOK t_hook = nullptr;
 thread_local CSkinManager* t_manager = nullptr;
 
 LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND && t_manager != nullptr && t_manager->IsDrawing()) {
+  if (code == HCBT_CREATEWND && t_manager != nullptr && t_manager->HasSkin()) {
     auto* cbt = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
     SkinWindow(*t_manager, reinterpret_cast<HWND>(wParam), cbt->lpcs);
   }

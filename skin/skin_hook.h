@@ -1,5 +1,7 @@
 // The interception of window creation: while a skin is in force, a hook on the thread
-// that loaded it subclasses the windows that the skin draws as they are created.
+// that loaded it subclasses the windows that the skin draws as they are created (also
+// while high contrast has them draw the system's look, so that they take the skin
+// again when it goes off).
 #pragma once
 
 #include <windows.h>

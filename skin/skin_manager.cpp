@@ -61,13 +61,14 @@ BOOL CSkinManager::LoadSkinFile(const wchar_t* path, const wchar_t* themeName) {
   m_schema = ReadSkinDefinition(m_container, m_screen);
 
   m_skinning = true;
+  m_highContrast = GetSkinEnvironment().HighContrast();
   m_metrics = std::make_shared<CSkinWindowsMetrics>(*m_schema);
   m_metrics->RefreshMetrics(WindowsSystemInfo());
   m_schema->SetMetrics(m_metrics);
   m_windowClass = m_schema->GetClass(u"WINDOW");
   m_buttonClass = m_schema->GetClass(u"BUTTON");
   InstallInterception();
-  NotifySkinChanged(previous, true);
+  NotifySkinChanged(previous, IsDrawing());
   return TRUE;
 }
 
@@ -83,7 +84,23 @@ void CSkinManager::Fail(bool previous) {
 
 void CSkinManager::InstallInterception() {
   InstallSkinHook(this);
-  PlatformAnswers::Install(m_metrics.get());
+  if (IsDrawing())
+    PlatformAnswers::Install(m_metrics.get());
+  else
+    PlatformAnswers::Withdraw();  // high contrast: the system's colours and sizes hold
+}
+
+void CSkinManager::DeskSettingsChanged() {
+  if (!HasSkin()) return;
+  const bool before = IsDrawing();
+  m_highContrast = GetSkinEnvironment().HighContrast();
+  m_metrics->RefreshMetrics(WindowsSystemInfo());
+  InstallInterception();
+  // Kept pictures were drawn with the old colours and sizes, the system's where the
+  // skin has none of its own (a button face colour, a push-button image): a new
+  // generation drops them all.
+  ++m_generation;
+  NotifySkinChanged(before, IsDrawing());
 }
 
 void CSkinManager::WithdrawInterception() {
@@ -93,11 +110,12 @@ void CSkinManager::WithdrawInterception() {
 
 void CSkinManager::NotifySkinChanged(bool previous, bool now) {
   // A window may be destroyed while it handles the news; work on a copy and skip the
-  // ones that went.
+  // ones that went, and windows destroyed without our hearing of it (a subclass above
+  // ours kept WM_NCDESTROY to itself): their handles may name other windows by now.
   const std::vector<SkinnedWindow*> windows = m_windows;
   const UINT message = SkinnedWindow::SkinChangedMessage();
   for (SkinnedWindow* w : windows)
-    if (std::find(m_windows.begin(), m_windows.end(), w) != m_windows.end())
+    if (std::find(m_windows.begin(), m_windows.end(), w) != m_windows.end() && ::IsWindow(w->Hwnd()))
       ::SendMessageW(w->Hwnd(), message, previous, now);
 }
 

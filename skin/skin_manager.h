@@ -33,8 +33,17 @@ class CSkinManager {
 
   // Whether a skin is in force.
   bool IsSkinning() const { return m_skinning; }
-  // Whether skinned windows draw after the skin now: a skin in force with its schema.
-  bool IsDrawing() const { return m_skinning && m_schema != nullptr; }
+  // Whether a skin is in force with its schema: new windows are skinned.
+  bool HasSkin() const { return m_skinning && m_schema != nullptr; }
+  // Whether skinned windows draw after the skin now: a skin, and high contrast off. With
+  // high contrast on they draw the system's look, as the system's own visual styles do.
+  bool IsDrawing() const { return HasSkin() && !m_highContrast; }
+
+  // The desk's settings changed (system colours, metrics, theme, high contrast; a
+  // skinned top-level window heard of it): the values the skin leaves to the system are
+  // read again, every kept picture is dropped, the look follows high contrast, and
+  // every skinned window repaints.
+  void DeskSettingsChanged();
   // The schema of the skin in force, or null.
   CSkinManagerSchema* Schema() const { return m_schema.get(); }
   // The accessor of a class of the skin in force; null without a skin or for a name that
@@ -61,6 +70,8 @@ class CSkinManager {
   // Whether this desktop can show skins: more than 256 colours, and a way to list the
   // modules loaded in the process.
   static bool EnvironmentAllowsSkins();
+  // Installs the hook that skins new windows and, while the skin draws, its answers to
+  // the program's requests.
   void InstallInterception();
   void WithdrawInterception();
   void Fail(bool previous);
@@ -73,6 +84,7 @@ class CSkinManager {
   CSkinManagerClass* m_windowClass = nullptr;
   CSkinManagerClass* m_buttonClass = nullptr;
   bool m_skinning = false;
+  bool m_highContrast = false;  // as last read, while a skin is in force
   uint32_t m_generation = 0;
   PaintBuffer m_buffer;
   std::vector<SkinnedWindow*> m_windows;

@@ -55,7 +55,7 @@ bool SkinnedButton::PaintInto(HDC dc) {
   p.multiline = (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & BS_MULTILINE) != 0;
   p.place = PlaceOf(Hwnd());
   cache_.CopyTo(dc, std::move(p), Manager().Generation(), Manager().Buffer(),
-                [this](PaintBuffer& buffer, const PushButtonPaint& look) { PaintPushButton(Manager(), buffer, look); });
+                [this](PaintBuffer& buffer, const PushButtonPaint& look) { return PaintPushButton(Manager(), buffer, look); });
   return true;
 }
 
@@ -64,23 +64,21 @@ void SkinnedButton::OnSkinChanged(bool before, bool now) {
   SkinnedWindow::OnSkinChanged(before, now);
 }
 
-void SkinnedButton::Changed() { ::InvalidateRect(Hwnd(), nullptr, FALSE); }
-
 LRESULT SkinnedButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!Skinned()) return Default(msg, wParam, lParam);
-  if (const auto handled = PaintMessage(msg, wParam)) return *handled;
+  if (const auto handled = PaintMessage(msg, wParam, lParam)) return *handled;
   switch (msg) {
     case WM_MOUSEMOVE:
       if (!hot_) {
         hot_ = true;
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Hwnd(), 0};
         ::TrackMouseEvent(&track);
-        Changed();
+        Invalidate();
       }
       return DefaultWithoutDrawing(msg, wParam, lParam);
     case WM_MOUSELEAVE:
       hot_ = false;
-      Changed();
+      Invalidate();
       return DefaultWithoutDrawing(msg, wParam, lParam);
     // The button's own processing of these draws the system's button straight onto the
     // screen; it runs unseen and the skin's drawing follows.
@@ -107,7 +105,7 @@ LRESULT SkinnedButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (msg == WM_SETFONT) font_ = reinterpret_cast<HFONT>(wParam);
       if (msg == WM_UPDATEUISTATE || msg == WM_CHANGEUISTATE) RefreshUiState();
       RefreshPushed();
-      ::InvalidateRect(hwnd, nullptr, FALSE);
+      Invalidate();
       return result;
     }
     // These tell the parent of a click, and the parent may open a box in its handler:
@@ -118,7 +116,7 @@ LRESULT SkinnedButton::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       const LRESULT result = Default(msg, wParam, lParam);
       if (SkinnedWindow::FromHandle(hwnd) != this) return result;
       RefreshPushed();
-      ::InvalidateRect(hwnd, nullptr, FALSE);
+      Invalidate();
       return result;
     }
     default:

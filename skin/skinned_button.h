@@ -31,7 +31,6 @@ class SkinnedButton : public SkinnedWindow {
   void OnSkinChanged(bool before, bool now) override;
 
  private:
-  void Changed();
   // What the drawing shows, kept from the messages that change it (asking the button on
   // every drawing costs more than the drawing).
   void EnsureKnown();

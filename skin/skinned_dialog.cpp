@@ -20,9 +20,10 @@ void SkinnedDialog::Print(HDC dc, LPARAM flags) {
       ::MapWindowPoints(nullptr, Hwnd(), reinterpret_cast<POINT*>(&r), 2);
       POINT before;
       ::OffsetViewportOrgEx(dc, r.left, r.top, &before);
-      // Skinned controls draw straight away; a message costs more than their drawing.
+      // Skinned controls draw straight away, a message costing more than their drawing;
+      // not those with a subclass above ours, which may draw differently.
       SkinnedWindow* skinned = SkinnedWindow::FromHandle(child);
-      if (skinned == nullptr || !skinned->PaintInto(dc))
+      if (skinned == nullptr || !skinned->OnTop() || !skinned->PaintInto(dc))
         ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
       ::SetViewportOrgEx(dc, before.x, before.y, nullptr);
     }

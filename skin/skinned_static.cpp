@@ -56,13 +56,13 @@ bool SkinnedStatic::PaintInto(HDC dc) {
     p.format = StaticTextFormat(style, uiState_);
   }
   cache_.CopyTo(dc, std::move(p), Manager().Generation(), Manager().Buffer(),
-                [this](PaintBuffer& buffer, const StaticPaint& look) { PaintStatic(Manager(), buffer, look); });
+                [this](PaintBuffer& buffer, const StaticPaint& look) { return PaintStatic(Manager(), buffer, look); });
   return true;
 }
 
 LRESULT SkinnedStatic::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!Skinned()) return Default(msg, wParam, lParam);
-  if (const auto handled = PaintMessage(msg, wParam)) return *handled;
+  if (const auto handled = PaintMessage(msg, wParam, lParam)) return *handled;
   switch (msg) {
     case WM_SETTEXT:
     case WM_SETFONT:
@@ -73,7 +73,7 @@ LRESULT SkinnedStatic::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHANGEUISTATE: {
       const LRESULT result = DefaultWithoutDrawing(msg, wParam, lParam);
       known_ = false;
-      ::InvalidateRect(Hwnd(), nullptr, FALSE);
+      Invalidate();
       return result;
     }
     default:

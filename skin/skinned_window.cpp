@@ -1,5 +1,6 @@
 #include "skinned_window.h"
 
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
@@ -11,19 +12,52 @@ namespace {
 // trip to the server (tens of microseconds each). For the same reason the window is
 // subclassed by replacing its procedure, not through the common controls' subclassing,
 // which keeps its data in a property.
+//
+// A window's entry outlives its object: once the object is gone (WM_NCDESTROY), the
+// entry keeps the window's own procedure, for the messages that a subclass added after
+// ours still hands to our procedure while the window goes. Such entries are dropped
+// once their window is gone.
+struct Entry {
+  SkinnedWindow* object = nullptr;  // null once the object is gone
+  WNDPROC previous = nullptr;       // the window's own procedure, once the object is gone
+};
 struct WindowTable {
   std::mutex lock;
-  std::unordered_map<HWND, SkinnedWindow*> objects;
+  std::unordered_map<HWND, Entry> entries;
 };
 WindowTable& Windows() {
   static WindowTable* table = new WindowTable;  // never destroyed: windows may outlive statics
   return *table;
 }
 
+Entry Lookup(HWND hwnd) {
+  WindowTable& table = Windows();
+  std::lock_guard<std::mutex> hold(table.lock);
+  auto it = table.entries.find(hwnd);
+  return it == table.entries.end() ? Entry{} : it->second;
+}
+
 void Forget(HWND hwnd) {
   WindowTable& table = Windows();
   std::lock_guard<std::mutex> hold(table.lock);
-  table.objects.erase(hwnd);
+  table.entries.erase(hwnd);
+}
+
+// The object is gone; messages for the window go to `previous` from now on.
+void KeepOnlyProcedure(HWND hwnd, WNDPROC previous) {
+  WindowTable& table = Windows();
+  std::lock_guard<std::mutex> hold(table.lock);
+  table.entries[hwnd] = Entry{nullptr, previous};
+}
+
+// Enters `object` for `hwnd`, dropping the entries of windows that are gone (a handle
+// may be given to a new window).
+void Enter(HWND hwnd, SkinnedWindow* object) {
+  WindowTable& table = Windows();
+  std::lock_guard<std::mutex> hold(table.lock);
+  for (auto it = table.entries.begin(); it != table.entries.end();)
+    it = it->second.object == nullptr && !::IsWindow(it->first) ? table.entries.erase(it) : std::next(it);
+  table.entries[hwnd] = Entry{object, nullptr};
 }
 }  // namespace
 
@@ -32,12 +66,7 @@ SkinnedWindow::~SkinnedWindow() = default;
 bool SkinnedWindow::Attach(HWND hwnd) {
   if (hwnd == nullptr || FromHandle(hwnd) != nullptr) return false;
   hwnd_ = hwnd;
-  {
-    // In the table before the procedure changes, so that its first message finds us.
-    WindowTable& table = Windows();
-    std::lock_guard<std::mutex> hold(table.lock);
-    table.objects[hwnd] = this;
-  }
+  Enter(hwnd, this);  // before the procedure changes, so that its first message finds us
   ::SetLastError(ERROR_SUCCESS);
   previous_ = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinnedWindow::WindowProc)));
@@ -50,12 +79,10 @@ bool SkinnedWindow::Attach(HWND hwnd) {
   return true;
 }
 
-SkinnedWindow* SkinnedWindow::FromHandle(HWND hwnd) {
-  if (hwnd == nullptr) return nullptr;
-  WindowTable& table = Windows();
-  std::lock_guard<std::mutex> hold(table.lock);
-  auto it = table.objects.find(hwnd);
-  return it == table.objects.end() ? nullptr : it->second;
+SkinnedWindow* SkinnedWindow::FromHandle(HWND hwnd) { return hwnd == nullptr ? nullptr : Lookup(hwnd).object; }
+
+bool SkinnedWindow::OnTop() const {
+  return ::GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&SkinnedWindow::WindowProc);
 }
 
 UINT SkinnedWindow::SkinChangedMessage() {
@@ -64,22 +91,37 @@ UINT SkinnedWindow::SkinChangedMessage() {
 }
 
 LRESULT CALLBACK SkinnedWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  SkinnedWindow* self = FromHandle(hwnd);
-  if (self == nullptr) return ::DefWindowProcW(hwnd, msg, wParam, lParam);  // not ours (any more)
+  const Entry entry = Lookup(hwnd);
+  SkinnedWindow* self = entry.object;
+  if (self == nullptr) {
+    // Our object is gone but a later subclass still calls us: the window's own procedure.
+    if (entry.previous != nullptr) return ::CallWindowProcW(entry.previous, hwnd, msg, wParam, lParam);
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
   if (msg == WM_NCDESTROY) {
     // The window is going: give it its own procedure back, unless a later subclass
     // stands above ours, stop listening and hand the message on.
     const WNDPROC previous = self->previous_;
-    if (::GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&SkinnedWindow::WindowProc))
-      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    Forget(hwnd);
+    const bool onTop = self->OnTop();
+    if (onTop) ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    KeepOnlyProcedure(hwnd, previous);
     self->manager_.RemoveWindow(self);
     delete self;
-    return ::CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+    const LRESULT result = ::CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+    // With no subclass above ours, nothing can call our procedure for the window again.
+    if (onTop) Forget(hwnd);
+    return result;
   }
   if (msg == SkinChangedMessage()) {
     self->OnSkinChanged(wParam != 0, lParam != 0);
     return 0;
+  }
+  if (msg == WM_SETTINGCHANGE || msg == WM_SYSCOLORCHANGE || msg == WM_THEMECHANGED) {
+    // The system tells top-level windows; the manager tells every skinned window.
+    CSkinManager& manager = self->manager_;
+    const LRESULT result = self->Proc(msg, wParam, lParam);
+    if (::IsWindow(hwnd)) manager.DeskSettingsChanged();
+    return result;
   }
   return self->Proc(msg, wParam, lParam);
 }
@@ -96,12 +138,26 @@ LRESULT SkinnedWindow::DefaultWithoutDrawing(UINT msg, WPARAM wParam, LPARAM lPa
   // The visible mark is a style bit; clearing it neither hides the window nor repaints
   // what lies below it (WM_SETREDRAW works the same way).
   ::SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~LONG_PTR(WS_VISIBLE));
+  drawingHidden_ = true;
   const LRESULT result = ::CallWindowProcW(previous_, hwnd, msg, wParam, lParam);
-  if (::IsWindow(hwnd)) ::SetWindowLongPtrW(hwnd, GWL_STYLE, ::GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_VISIBLE);
+  if (!::IsWindow(hwnd)) return result;  // gone, and this object with it
+  ::SetWindowLongPtrW(hwnd, GWL_STYLE, ::GetWindowLongPtrW(hwnd, GWL_STYLE) | WS_VISIBLE);
+  drawingHidden_ = false;
+  if (invalidatePending_) {
+    invalidatePending_ = false;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+  }
   return result;
 }
 
-std::optional<LRESULT> SkinnedWindow::PaintMessage(UINT msg, WPARAM wParam) {
+void SkinnedWindow::Invalidate() {
+  if (drawingHidden_)
+    invalidatePending_ = true;
+  else
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+std::optional<LRESULT> SkinnedWindow::PaintMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -110,8 +166,13 @@ std::optional<LRESULT> SkinnedWindow::PaintMessage(UINT msg, WPARAM wParam) {
       ::EndPaint(hwnd_, &ps);
       return 0;
     }
-    case WM_PRINTCLIENT:
     case WM_PRINT:
+      // A subclass added after ours may draw the client itself (the link does): it hears
+      // of the printing as the system's own WM_PRINT would tell it, by WM_PRINTCLIENT.
+      if (!OnTop()) return ::SendMessageW(hwnd_, WM_PRINTCLIENT, wParam, lParam);
+      PaintInto(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_PRINTCLIENT:
       PaintInto(reinterpret_cast<HDC>(wParam));
       return 0;
     case WM_ERASEBKGND:

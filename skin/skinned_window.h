@@ -23,8 +23,11 @@ class SkinnedWindow {
   bool Attach(HWND hwnd);
   HWND Hwnd() const { return hwnd_; }
 
-  // The skinned object of a window, or null.
+  // The skinned object of a window, or null (also once the window is destroyed).
   static SkinnedWindow* FromHandle(HWND hwnd);
+  // Whether our procedure is the window's, with no subclass added after ours: only then
+  // may the window be drawn without a message (PaintInto), past nothing.
+  bool OnTop() const;
 
   // Draws the window into `dc` at its client origin without a message, as WM_PRINT with
   // PRF_CLIENT would: false when the window cannot, and the caller sends WM_PRINT.
@@ -50,11 +53,15 @@ class SkinnedWindow {
   // back afterwards. Only for messages whose processing does not hand control to other
   // code that could show things (notifications that open boxes, for example).
   LRESULT DefaultWithoutDrawing(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Marks the client area for repainting. Asked while DefaultWithoutDrawing has the
+  // visible mark cleared (the button's own processing sends itself BM_SETSTATE, say), it
+  // waits until the mark is back: the system drops invalidations of a hidden window.
+  void Invalidate();
 
   // The painting messages of a window that draws its whole client area with PaintInto
   // (WM_PAINT, WM_PRINT, WM_PRINTCLIENT; WM_ERASEBKGND erases nothing): their result, or
   // none for any other message.
-  std::optional<LRESULT> PaintMessage(UINT msg, WPARAM wParam);
+  std::optional<LRESULT> PaintMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
   // Whether the skin is in force, so that the window draws after it.
   bool Skinned() const;
@@ -66,4 +73,6 @@ class SkinnedWindow {
   HWND hwnd_ = nullptr;
   // The window's procedure before ours: its own processing.
   WNDPROC previous_ = nullptr;
+  bool drawingHidden_ = false;      // inside DefaultWithoutDrawing, the mark cleared
+  bool invalidatePending_ = false;  // Invalidate was asked meanwhile
 };

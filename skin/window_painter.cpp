@@ -83,9 +83,9 @@ FrameMetrics SkinFrameMetrics(CSkinManager& manager, DWORD style, DWORD exStyle)
   return m;
 }
 
-void PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& f) {
+bool PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& f) {
   const FrameLayout& l = f.layout;
-  if (!buffer.Begin(l.Width(), l.Height())) return;
+  if (!buffer.Begin(l.Width(), l.Height())) return false;
   SkinSurface& s = buffer.Surface();
   const SkinPartIds& p = SkinParts();
   const CSkinWindowsMetrics* metrics = manager.Metrics();
@@ -134,6 +134,7 @@ void PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& f)
     ::DrawTextW(dc, f.text.c_str(), int(f.text.size()), &text,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
   }
+  return true;
 }
 
 bool SkinDrawsCaptionButton(CSkinManager& manager, CaptionButton b) {
@@ -225,8 +226,8 @@ bool operator==(const StaticPaint& a, const StaticPaint& b) {
          SamePlace(a.place, b.place);
 }
 
-void PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButtonPaint& b) {
-  if (!buffer.Begin(b.size.cx, b.size.cy)) return;
+bool PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButtonPaint& b) {
+  if (!buffer.Begin(b.size.cx, b.size.cy)) return false;
   const SkinPartIds& p = SkinParts();
   PaintParentBackground(manager, buffer, b.place);
   RECT rect{0, 0, b.size.cx, b.size.cy};
@@ -274,10 +275,11 @@ void PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButto
     ::SetBkColor(dc, RGB(255, 255, 255));
     ::DrawFocusRect(dc, &focus);
   }
+  return true;
 }
 
-void PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& c) {
-  if (!buffer.Begin(c.size.cx, c.size.cy)) return;
+bool PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& c) {
+  if (!buffer.Begin(c.size.cx, c.size.cy)) return false;
   PaintParentBackground(manager, buffer, c.place);
   PaintBuffer::Sync();
   HDC dc = buffer.Dc();
@@ -297,11 +299,12 @@ void PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& 
       y = (c.size.cy - h) / 2;
     }
     ::DrawIconEx(dc, x, y, c.icon, w, h, 0, nullptr, DI_NORMAL);
-    return;
+    return true;
   }
   const SelectedObject selectedFont(dc, c.font ? c.font : ::GetStockObject(DEFAULT_GUI_FONT));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, DialogTextColor(manager, c.enabled));
   RECT rect{0, 0, c.size.cx, c.size.cy};
   ::DrawTextW(dc, c.text.c_str(), int(c.text.size()), &rect, c.format);
+  return true;
 }

@@ -30,8 +30,9 @@ struct FramePaint {
 bool SkinDrawsCaptionButton(CSkinManager& manager, CaptionButton b);
 
 // Draws the whole frame into the buffer, sized to the window (the client area is left
-// as it was).
-void PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& frame);
+// as it was). The drawings into the buffer answer false when the buffer cannot be made
+// for the size, and draw nothing.
+bool PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& frame);
 
 // Draws a dialog's client background so that the client's top left lies at `origin` of
 // the surface: the WINDOW DIALOG part when the skin draws one, else the BTNFACE colour.
@@ -63,7 +64,7 @@ struct PushButtonPaint {
 };
 // Whether two drawings would give the same pixels under one skin.
 bool operator==(const PushButtonPaint& a, const PushButtonPaint& b);
-void PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButtonPaint& button);
+bool PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButtonPaint& button);
 
 struct StaticPaint {
   SIZE size{};
@@ -76,7 +77,7 @@ struct StaticPaint {
   ChildPlace place;
 };
 bool operator==(const StaticPaint& a, const StaticPaint& b);
-void PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& control);
+bool PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& control);
 
 // Draws the part of the parent's background that lies under a child placed at `place`:
 // the whole buffer.

@@ -109,17 +109,20 @@ INSTANTIATE_TEST_SUITE_P(Keys, HotKeyHeldKeyTest, testing::Values(VK_CONTROL, VK
                          });
 
 // Keys held for good (stuck, or reported wrongly) no longer hold the display on after
-// the bound, counted on the tick count, also across its wrap to 0.
+// the bound, counted on the tick count from the first press, also across its wrap to 0
+// and with the keys held through more presses.
 struct BoundCase {
   const char* name;
   DWORD start;
+  std::vector<DWORD> morePressesAfter;  // ms after the first press, keys held throughout
 };
 
 void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
 const BoundCase kBoundCases[] = {
-    {"Plain", 5000},
-    {"AcrossTheWrapOfTheTickCount", 0xFFFFFF00u},
+    {"Plain", 5000, {}},
+    {"AcrossTheWrapOfTheTickCount", 0xFFFFFF00u, {}},
+    {"FromTheFirstOfSeveralPresses", 5000, {600, 1200, 1800}},
 };
 
 class HotKeyBoundTest : public testing::TestWithParam<BoundCase> {};
@@ -130,6 +133,11 @@ TEST_P(HotKeyBoundTest, HeldKeysStopHoldingTheDisplayOnAfterTwoSeconds) {
   dlg.Run([&](DialogUnderTest& d) {
     sys.tickCount = GetParam().start;
     PressHolding(sys, d);
+    for (DWORD after : GetParam().morePressesAfter) {
+      sys.tickCount = GetParam().start + after;
+      Tick(d);
+      EXPECT_EQ(1, Press(d));
+    }
     sys.tickCount = GetParam().start + HotKeyReleaseWait::kLongestWaitMs - 1;
     sys.Clear();
     Tick(d);

@@ -311,17 +311,31 @@ TEST_F(HyperLinkTest, APressOnTheTextHoldsTheMouseUntilItsRelease) {
   EXPECT_EQ(nullptr, ::GetCapture());
 }
 
-TEST_F(HyperLinkTest, APressWhoseMouseIsTakenAwayIsNoClick) {
+// A menu, a box or a window switch takes the mouse in mid-press; the release the link
+// then sees over its text belongs to no press of its own, also when the mouse was given
+// back to it before the release.
+class HyperLinkLostCaptureTest : public HyperLinkTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(HyperLinkLostCaptureTest, APressWhoseMouseIsTakenAwayIsNoClick) {
   Attach();
   ::SendMessageW(staticWnd, WM_LBUTTONDOWN, MK_LBUTTON, At(InText()));
   ASSERT_EQ(staticWnd, ::GetCapture());
-  // A menu, a box or a window switch takes the mouse in mid-press; the release the link
-  // then sees over its text belongs to no press of its own.
   ::SetCapture(host.m_hWnd);
-  ::ReleaseCapture();
+  if (GetParam()) {
+    ::SetCapture(staticWnd);
+    ASSERT_EQ(staticWnd, ::GetCapture());
+  } else {
+    ::ReleaseCapture();
+  }
   ::SendMessageW(staticWnd, WM_LBUTTONUP, 0, At(InText()));
   EXPECT_TRUE(link.executes.empty());
+  ::ReleaseCapture();
 }
+
+INSTANTIATE_TEST_SUITE_P(Capture, HyperLinkLostCaptureTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "GivenBackBeforeTheRelease" : "KeptAway");
+                         });
 
 struct ShellResultCase {
   INT_PTR result;

@@ -6,21 +6,27 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "control_state.h"
+#include "hyper_link.h"
+#include "platform_answers.h"
+#include "skin_environment.h"
+#include "skin_hook.h"
 #include "frame_layout.h"
 #include "skin_manager.h"
 #include "schema_names.h"
 #include "skin_parts.h"
-#include "skin_test_util.h"
+#include "skinned_windows_fixture.h"
 #include "skinned_button.h"
 #include "skinned_dialog.h"
 #include "system_functions.h"
 
-namespace fs = std::filesystem;
+
+using skintest::SkinnedWindows;
 
 namespace {
 
@@ -171,89 +177,6 @@ LRESULT CALLBACK RecordSysCommand(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_P
   return ::DefSubclassProc(h, msg, wp, lp);
 }
 
-class SkinnedWindows : public testing::Test {
- protected:
-  void SetUp() override {
-    dir = skintest::TestFolder("vk-skinned-windows-test");
-    fs::remove_all(dir);
-    const std::string definition =
-        "[SysMetrics]\nCaptionBarHeight = 30\n\n"
-        "[Window.CloseButton]\nImageFile = close.bmp\nImageCount = 4\nImageLayout = Vertical\n\n"
-        "[Button.PushButton]\nImageFile = push.bmp\nImageCount = 5\nImageLayout = Vertical\n";
-    ASSERT_TRUE(skintest::PackSkin(dir / "src", dir / "good.style", definition,
-                                   {{"close.bmp", skintest::StackedBmp(20, 18, {0xFF0000, 0x00FF00, 0x0000FF, 0x808080})},
-                                    {"push.bmp", skintest::StackedBmp(30, 20, {1, 2, 3, 4, 5})}}));
-    skintest::WriteFile(dir / "corrupt.style", "MZ");
-    ASSERT_TRUE(manager.LoadSkinFile((dir / "good.style").wstring().c_str(), nullptr));
-  }
-  void TearDown() override {
-    for (HWND w : windows) ::DestroyWindow(w);
-    manager.LoadSkinFile(nullptr, nullptr);
-    fs::remove_all(dir);
-  }
-
-  // A captioned dialog-class window whose client area the system would make 200 x 120.
-  HWND MakeDialog(DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX) {
-    RECT r{0, 0, 200, 120};
-    ::AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
-    HWND hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME, L"#32770", L"Test", style, 100, 100, r.right - r.left,
-                                  r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
-    windows.push_back(hwnd);
-    return hwnd;
-  }
-  static HWND MakeButton(HWND parent, DWORD type) {
-    return ::CreateWindowExW(0, L"BUTTON", L"&Go", WS_CHILD | WS_VISIBLE | type, 10, 10, 80, 30, parent,
-                             reinterpret_cast<HMENU>(1), nullptr, nullptr);
-  }
-  // The window's pixels (0xRRGGBB) as a full WM_PRINT draws them, and a point of a child's
-  // client area in the window's coordinates.
-  struct Printed {
-    int width = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(POINT p) const { return pixels[size_t(p.y * width + p.x)] & 0xFFFFFF; }
-  };
-  static Printed Print(HWND hwnd) {
-    RECT r;
-    ::GetWindowRect(hwnd, &r);
-    Printed printed;
-    printed.width = r.right - r.left;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = printed.width;
-    info.bmiHeader.biHeight = -(r.bottom - r.top);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    ::SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN);
-    ::GdiFlush();
-    const auto* first = static_cast<const uint32_t*>(bits);
-    printed.pixels.assign(first, first + size_t(printed.width) * size_t(r.bottom - r.top));
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::DeleteObject(bitmap);
-    return printed;
-  }
-  static POINT InWindow(HWND window, HWND child, POINT p) {
-    RECT w;
-    ::GetWindowRect(window, &w);
-    ::ClientToScreen(child, &p);
-    return POINT{p.x - w.left, p.y - w.top};
-  }
-  LRESULT HitAt(HWND hwnd, POINT windowPoint) {
-    RECT w;
-    ::GetWindowRect(hwnd, &w);
-    return ::SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(w.left + windowPoint.x, w.top + windowPoint.y));
-  }
-
-  fs::path dir;
-  CSkinManager manager;
-  std::vector<HWND> windows;
-};
-
 TEST_F(SkinnedWindows, DialogsKeepTheirClientSizeUnderTheSkinsCaption) {
   HWND hwnd = MakeDialog();
   auto* dialog = dynamic_cast<SkinnedDialog*>(SkinnedWindow::FromHandle(hwnd));
@@ -369,6 +292,176 @@ TEST_F(SkinnedWindows, PrintingShowsEveryControlAsItIsNow) {
   EXPECT_NE(before.pixels, Print(hwnd).pixels) << "the caption's new text";
   ::SetWindowTextW(hwnd, L"Test");
   EXPECT_EQ(before.pixels, Print(hwnd).pixels);
+}
+
+// The button's own processing of a mouse move away from a held button releases it with
+// BM_SETSTATE, sent to itself while it is kept from drawing: the repaint still comes.
+TEST_F(SkinnedWindows, APushButtonHeldAndDraggedOffRepaintsReleased) {
+  HWND parent = MakeDialog();
+  ::ShowWindow(parent, SW_SHOWNOACTIVATE);
+  HWND hwnd = MakeButton(parent, BS_PUSHBUTTON);
+  auto* button = dynamic_cast<SkinnedButton*>(SkinnedWindow::FromHandle(hwnd));
+  ASSERT_NE(nullptr, button);
+  ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_EQ(hwnd, ::GetCapture());
+  EXPECT_EQ(SkinParts().pushPressed, button->State());
+  ::UpdateWindow(parent);
+  ASSERT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE));
+
+  ::SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 150));
+  EXPECT_NE(SkinParts().pushPressed, button->State());
+  EXPECT_TRUE(::GetUpdateRect(hwnd, nullptr, FALSE)) << "the button stays drawn pressed";
+  ::ReleaseCapture();
+}
+
+// The link subclasses its skinned static after us and draws itself: printed with its
+// dialog (WM_PRINT, PrintWindow), it shows in the link colour, not as plain text.
+TEST_F(SkinnedWindows, PrintingALinkShowsItAsTheLinkDrawsIt) {
+  HWND hwnd = MakeDialog();
+  ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  HWND text = ::CreateWindowExW(0, L"STATIC", L"WWWWWWWW", WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 50, 150, 30, hwnd,
+                                reinterpret_cast<HMENU>(2), nullptr, nullptr);
+  ASSERT_NE(nullptr, SkinnedWindow::FromHandle(text));
+  CHyperLink link;
+  ASSERT_TRUE(link.SubclassWindow(text));
+  link.SetLinkColors(RGB(0, 0, 255), RGB(0, 0, 255), RGB(0, 0, 255));
+  auto linkPixels = [&](const std::vector<uint32_t>& pixels) {
+    return std::count(pixels.begin(), pixels.end(), 0x0000FFu);
+  };
+  EXPECT_GT(linkPixels(Print(hwnd).pixels), 0) << "WM_PRINT";
+  RECT r;
+  ::GetWindowRect(hwnd, &r);
+  const skintest::DibTarget target(r.right - r.left, r.bottom - r.top, 0);
+  ASSERT_TRUE(::PrintWindow(hwnd, target.Dc(), 0));
+  EXPECT_GT(linkPixels(target.Pixels()), 0) << "PrintWindow";
+}
+
+// A subclass added after ours that puts our procedure back when the window goes (as
+// class libraries do) and sends the window a message then: the window's own procedure
+// (here one that counts that message, below ours) gets it, not the default one.
+WNDPROC g_buttonProcedure = nullptr, g_ours = nullptr;
+int g_ownProcedureHeard = 0;
+LRESULT CALLBACK OwnProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_APP) ++g_ownProcedureHeard;
+  return ::CallWindowProcW(g_buttonProcedure, hwnd, msg, wParam, lParam);
+}
+LRESULT CALLBACK LaterSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ::CallWindowProcW(g_ours, hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_ours));
+    ::SendMessageW(hwnd, WM_APP, 0, 0);
+  }
+  return result;
+}
+
+TEST_F(SkinnedWindows, AGoneObjectLeavesTheWindowItsOwnProcedure) {
+  ASSERT_FALSE(manager.LoadSkinFile((dir / "corrupt.style").wstring().c_str(), nullptr));
+  HWND parent = MakeDialog();
+  HWND hwnd = MakeButton(parent, BS_PUSHBUTTON);  // made unskinned, to be skinned below
+  ASSERT_TRUE(manager.LoadSkinFile((dir / "good.style").wstring().c_str(), nullptr));
+  g_buttonProcedure =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnProcedure)));
+  ASSERT_NE(nullptr, SkinWindow(manager, hwnd, nullptr));
+  g_ours = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclass)));
+  const size_t windows = manager.WindowCount();
+  ::DestroyWindow(hwnd);
+  EXPECT_EQ(1, g_ownProcedureHeard);
+  EXPECT_EQ(nullptr, SkinnedWindow::FromHandle(hwnd));
+  EXPECT_EQ(windows - 1, manager.WindowCount());
+}
+
+// The window's procedure when the system has finished with WM_NCDESTROY.
+LONG_PTR g_procedureAfterNcDestroy = 0;
+HHOOK g_afterHook = nullptr;
+LRESULT CALLBACK AfterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* ret = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && ret->message == WM_NCDESTROY)
+    g_procedureAfterNcDestroy = ::GetWindowLongPtrW(ret->hwnd, GWLP_WNDPROC);
+  return ::CallNextHookEx(g_afterHook, code, wParam, lParam);
+}
+
+TEST_F(SkinnedWindows, ADestroyedWindowGetsItsProcedureBackAndLeavesTheTable) {
+  HWND parent = MakeDialog();
+  HWND hwnd = MakeButton(parent, BS_PUSHBUTTON);
+  ASSERT_NE(nullptr, SkinnedWindow::FromHandle(hwnd));
+  const LONG_PTR own = ::GetClassLongPtrW(hwnd, GCLP_WNDPROC);
+  const size_t windows = manager.WindowCount();
+  g_afterHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &AfterWindowProc, nullptr, ::GetCurrentThreadId());
+  ::DestroyWindow(hwnd);
+  ::UnhookWindowsHookEx(g_afterHook);
+  EXPECT_EQ(own, g_procedureAfterNcDestroy);
+  EXPECT_EQ(nullptr, SkinnedWindow::FromHandle(hwnd));
+  EXPECT_EQ(windows - 1, manager.WindowCount());
+}
+
+// A change of system colours, metrics or theme drops every kept picture (this skin has
+// no button face colour: the dialog's background is the system's) and repaints.
+class DeskChange : public SkinnedWindows, public testing::WithParamInterface<UINT> {};
+
+TEST_P(DeskChange, DropsTheKeptPicturesAndRepaints) {
+  HWND parent = MakeDialog();
+  ::ShowWindow(parent, SW_SHOWNOACTIVATE);
+  HWND button = MakeButton(parent, BS_PUSHBUTTON);
+  ::UpdateWindow(parent);
+  ASSERT_FALSE(::GetUpdateRect(button, nullptr, FALSE));
+  const uint32_t generation = manager.Generation();
+  ::SendMessageW(parent, GetParam(), 0, 0);
+  EXPECT_NE(generation, manager.Generation());
+  EXPECT_TRUE(::GetUpdateRect(parent, nullptr, FALSE));
+  EXPECT_TRUE(::GetUpdateRect(button, nullptr, FALSE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, DeskChange, testing::Values(WM_SYSCOLORCHANGE, WM_SETTINGCHANGE, WM_THEMECHANGED),
+                         [](const testing::TestParamInfo<UINT>& i) {
+                           return std::string(i.param == WM_SYSCOLORCHANGE ? "SysColorChange"
+                                              : i.param == WM_SETTINGCHANGE ? "SettingChange"
+                                                                            : "ThemeChanged");
+                         });
+
+// The system as it is, but for high contrast, which the test turns on and off.
+class ContrastEnvironment : public SkinEnvironment {
+ public:
+  bool on = false;
+  int ScreenBitsPerPixel() override { return 32; }
+  bool LibraryLoads(const wchar_t*) override { return true; }
+  bool KernelExports(const char*) override { return true; }
+  bool HighContrast() override { return on; }
+
+ private:
+  ScopedSkinEnvironment m_installed{*this};
+};
+
+TEST_F(SkinnedWindows, HighContrastShowsTheSystemLookAndTheSkinComesBackAfter) {
+  ContrastEnvironment contrast;
+  ASSERT_TRUE(manager.LoadSkinFile((dir / "good.style").wstring().c_str(), nullptr));
+  HWND hwnd = MakeDialog();
+  ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  HWND button = MakeButton(hwnd, BS_PUSHBUTTON);
+  auto* dialog = dynamic_cast<SkinnedDialog*>(SkinnedWindow::FromHandle(hwnd));
+  ASSERT_NE(nullptr, dialog);
+  const POINT corner = InWindow(hwnd, button, POINT{1, 1});
+  auto skinned = [&] {
+    return dialog->DrawsFrame() && PlatformAnswers::Installed() && Print(hwnd).At(corner) == 0x000001u;
+  };
+  ASSERT_TRUE(skinned());
+
+  contrast.on = true;
+  ::SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+  EXPECT_FALSE(dialog->DrawsFrame());
+  EXPECT_FALSE(PlatformAnswers::Installed()) << "the skin still answers for the system's colours";
+  EXPECT_NE(0x000001u, Print(hwnd).At(corner)) << "the button still shows the skin's image";
+  RECT client;
+  ::GetClientRect(hwnd, &client);
+  EXPECT_EQ(200, client.right);
+  EXPECT_EQ(120, client.bottom);
+  // Made meanwhile: skinned, in the system's look until high contrast goes off.
+  HWND later = MakeDialog();
+  ASSERT_NE(nullptr, SkinnedWindow::FromHandle(later));
+
+  contrast.on = false;
+  ::SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+  EXPECT_TRUE(skinned());
+  EXPECT_TRUE(dynamic_cast<SkinnedDialog*>(SkinnedWindow::FromHandle(later))->DrawsFrame());
 }
 
 }  // namespace
