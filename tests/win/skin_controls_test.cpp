@@ -302,6 +302,7 @@ TEST_F(SkinnedWindows, APushButtonHeldAndDraggedOffRepaintsReleased) {
   HWND hwnd = MakeButton(parent, BS_PUSHBUTTON);
   auto* button = dynamic_cast<SkinnedButton*>(SkinnedWindow::FromHandle(hwnd));
   ASSERT_NE(nullptr, button);
+  ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));  // the pointer came in over it
   ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   ASSERT_EQ(hwnd, ::GetCapture());
   EXPECT_EQ(SkinParts().pushPressed, button->State());
