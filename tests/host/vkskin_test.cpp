@@ -191,6 +191,12 @@ const ErrorCase kErrorCases[] = {
      "vkskin check: @/none.style: cannot read the file (missing, unreadable or over 256 MiB)\n"},
     {"CheckNotAModule", {"check", "@/src/normal.ini"}, 3,
      "vkskin check: @/src/normal.ini: not a PE module (no MZ header)\n"},
+    // A folder of images alone: said before any program is started.
+    {"PreviewFolderWithoutSkin", {"preview", "@/src/blue", "@/p.png"}, 3,
+     "vkskin preview: @/src/blue: holds no skin (a skin folder holds themes.ini"},
+    {"PreviewMissingSkin", {"preview", "@/none", "@/p.png"}, 3, "vkskin preview: @/none: no such file or folder\n"},
+    {"PreviewWithoutOut", {"preview", "@/src"}, 2, "vkskin preview: expects SKIN"},
+    {"PreviewBadDpi", {"preview", "--dpi", "96,x", "@/src", "@/p.png"}, 2, "vkskin preview: --dpi takes a list"},
 };
 
 class VkskinErrors : public Vkskin, public testing::WithParamInterface<ErrorCase> {};
@@ -251,7 +257,7 @@ TEST_F(Vkskin, StrictPackRefusesAndWritesNothing) {
 }
 
 TEST_F(Vkskin, EveryCommandHasHelp) {
-  for (const char* command : {"info", "dump", "get", "pack", "check"}) {
+  for (const char* command : {"info", "dump", "get", "pack", "check", "preview"}) {
     const ToolRun help = Exec({command, "--help"});
     EXPECT_EQ(0, help.status);
     EXPECT_EQ(0u, help.out.find(std::string("usage: vkskin ") + command)) << help.out;
