@@ -256,6 +256,20 @@ TEST_F(Vkskin, StrictPackRefusesAndWritesNothing) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+// A skin that cannot load is refused before any Windows program runs: the reason, then
+// the check's findings.
+TEST_F(Vkskin, PreviewOfASkinThatDoesNotLoadGivesTheReasonAndTheFindings) {
+  const fs::path bad = Dir() / "no_definition";
+  fs::create_directories(bad);
+  std::ofstream(bad / "themes.ini") << "[File.Missing]\n";
+  std::ofstream(bad / "normal.ini") << "[Globals]\n";
+  const ToolRun run = Exec({"preview", bad.string(), (Dir() / "p.png").string()});
+  EXPECT_EQ(3, run.status);
+  EXPECT_EQ(0u, run.err.find("vkskin preview: " + bad.string() + ": the skin does not load: ")) << run.err;
+  EXPECT_NE(std::string::npos, run.err.find("[no-definition]\n" + bad.string() + ": 1 error")) << run.err;
+  EXPECT_FALSE(fs::exists(Dir() / "p.png"));
+}
+
 TEST_F(Vkskin, EveryCommandHasHelp) {
   for (const char* command : {"info", "dump", "get", "pack", "check", "preview"}) {
     const ToolRun help = Exec({command, "--help"});

@@ -21,10 +21,10 @@ std::wstring Wide(const std::string& utf8) {
   return out;
 }
 
-bool ReadRequest(const fs::path& file, PreviewRequest& request) {
+bool ReadRequest(const fs::path& file, std::string& id, PreviewRequest& request) {
   std::ifstream in(file, std::ios::binary);
   std::string skin, out, title, dpis;
-  if (!std::getline(in, skin) || !std::getline(in, out) || !std::getline(in, title) || !std::getline(in, dpis))
+  if (!std::getline(in, id) || !std::getline(in, skin) || !std::getline(in, out) || !std::getline(in, title) || !std::getline(in, dpis))
     return false;
   request.skin = Wide(skin);
   request.out = Wide(out);
@@ -34,9 +34,9 @@ bool ReadRequest(const fs::path& file, PreviewRequest& request) {
 }
 
 // Written beside and renamed, so that vkskin never reads half a reply.
-void WriteReply(const fs::path& folder, int status, const std::string& text) {
+void WriteReply(const fs::path& folder, const std::string& id, int status, const std::string& text) {
   const fs::path temporary = folder / L"reply.tmp";
-  std::ofstream(temporary, std::ios::binary | std::ios::trunc) << status << "\n" << text;
+  std::ofstream(temporary, std::ios::binary | std::ios::trunc) << id << " " << status << "\n" << text;
   ::MoveFileExW(temporary.c_str(), (folder / L"reply").c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
@@ -55,14 +55,14 @@ int ServePreviews(const std::wstring& folderName) {
       continue;
     }
     PreviewRequest request;
-    std::string out, err;
+    std::string id, out, err;
     int status = kPreviewUsage;
-    if (ReadRequest(requestFile, request))
+    if (ReadRequest(requestFile, id, request))
       status = RunPreviewRequest(request, out, err);
     else
-      err = "vkpreview: a request of four lines (SKIN, OUT, TITLE, DPIS) expected\n";
+      err = "vkpreview: a request of five lines (ID, SKIN, OUT, TITLE, DPIS) expected\n";
     fs::remove(requestFile, ec);
-    WriteReply(folder, status, out + err);
+    WriteReply(folder, id, status, out + err);
     idleSince = ::GetTickCount();
   }
   fs::remove(ready, ec);

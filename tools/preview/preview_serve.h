@@ -2,9 +2,10 @@
 // pays neither for starting a Windows program under Wine nor for its display. Requests
 // and replies are files in a folder that vkskin and the program share:
 //   ready     present while the program serves
-//   request   written by vkskin (whole, by renaming): UTF-8 lines SKIN, OUT, TITLE, DPIS
-//   reply     written by the program (whole, by renaming): the exit status on the first
-//             line, then what the preview printed; the request is removed first
+//   request   written by vkskin (whole, by renaming): UTF-8 lines ID, SKIN, OUT, TITLE,
+//             DPIS; ID is vkskin's own, so that a reply is never taken for another's
+//   reply     written by the program (whole, by renaming): "ID STATUS" on the first line,
+//             then what the preview printed; the request is removed first
 // The program ends after a while without requests, removing `ready` before it stops
 // looking for them.
 #pragma once

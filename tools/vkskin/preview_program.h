@@ -1,7 +1,9 @@
 // Running the Windows preview program (vkpreview.exe) for vkskin preview: natively on
-// Windows; elsewhere under the project's Wine (scripts/wine.sh and its prefix) on a
-// virtual X display of its own, started once and ended with the runner, so that
-// `--watch` pays for it once.
+// Windows, once per preview; elsewhere under the project's Wine (scripts/wine.sh and
+// its prefix) on a virtual X display of its own. There, starting a Windows program
+// costs seconds, so the program is kept running with its display between previews
+// (tools/preview/preview_serve.h) and ends by itself after a while without any
+// (preview_program_posix.cpp).
 #pragma once
 
 #include <filesystem>
@@ -17,6 +19,12 @@ struct VkPreviewRequest {
 
 // The preview program's exit status for a skin its skin manager did not load.
 constexpr int kPreviewSkinNotLoaded = 3;
+
+// The program: VELKARIS_PREVIEW_EXE, else beside vkskin.exe on Windows, else in the
+// 64-bit build of this source tree (the one Wine runs here).
+std::filesystem::path VkPreviewProgram();
+// "96,144,192"
+std::string VkPreviewDpiList(const std::vector<int>& dpis);
 
 class VkPreviewRunner {
  public:
@@ -39,8 +47,11 @@ class VkPreviewRunner {
   std::filesystem::path program_;
   bool started_ = false;
 #ifndef _WIN32
+  // Starts the kept program with its display unless it runs; holds `lock_`.
+  bool EnsureServing(std::string& error);
   std::filesystem::path wine_;
-  std::string display_;
-  int xvfbPid_ = -1;
+  std::filesystem::path folder_;  // shared with the kept program
+  int lock_ = -1;
+  int requests_ = 0;
 #endif
 };
