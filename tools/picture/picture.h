@@ -19,5 +19,9 @@ bool WriteSurfacePng(const SkinSurface& surface, const std::filesystem::path& pa
 // as ?).
 constexpr int kLabelHeight = 7;
 int LabelWidth(const std::string& text);
+// The labels' colours: names, their details, and what failed.
+constexpr SkinColor kLabelInk = SkinRgb(40, 44, 52);
+constexpr SkinColor kLabelSoftInk = SkinRgb(110, 116, 126);
+constexpr SkinColor kLabelFailInk = SkinRgb(210, 40, 40);
 // Draws the text with its top left corner at (x, y) in the given colour.
 void DrawLabel(SkinSurface& surface, int32_t x, int32_t y, const std::string& text, SkinColor color);

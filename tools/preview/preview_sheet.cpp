@@ -12,9 +12,6 @@ constexpr int32_t kColumnGap = 24;
 constexpr int32_t kRowGap = 20;
 constexpr int32_t kLabelGap = 5;
 constexpr SkinColor kBackdrop = SkinRgb(214, 217, 222);
-constexpr SkinColor kInk = SkinRgb(40, 44, 52);
-constexpr SkinColor kSoftInk = SkinRgb(96, 102, 112);
-constexpr SkinColor kFailInk = SkinRgb(210, 40, 40);
 const char kMissing[] = "NOT PICTURED";
 
 std::string DpiLabel(int dpi) { return std::to_string(dpi) + " DPI"; }
@@ -26,13 +23,13 @@ SkinSize Layout(const std::string& title, const std::vector<PreviewColumn>& colu
   for (const PreviewColumn& c : columns) rows = std::max(rows, c.shots.size());
   int32_t width = kMargin + LabelWidth(title) + kMargin;
   int32_t y = kMargin;
-  if (surface) DrawLabel(*surface, kMargin, y, title, kInk);
+  if (surface) DrawLabel(*surface, kMargin, y, title, kLabelInk);
   y += kLabelHeight + kRowGap;
   for (size_t row = 0; row < rows; ++row) {
     const WindowShot* named = nullptr;
     for (const PreviewColumn& c : columns)
       if (row < c.shots.size()) named = &c.shots[row];
-    if (surface) DrawLabel(*surface, kMargin, y, named ? named->label : "", kInk);
+    if (surface) DrawLabel(*surface, kMargin, y, named ? named->label : "", kLabelInk);
     y += kLabelHeight + kLabelGap;
     int32_t x = kMargin, rowHeight = kLabelHeight;
     for (const PreviewColumn& c : columns) {
@@ -40,13 +37,13 @@ SkinSize Layout(const std::string& title, const std::vector<PreviewColumn>& colu
       const int32_t w = pixels ? pixels->Width() : LabelWidth(kMissing);
       const int32_t h = pixels ? pixels->Height() : kLabelHeight;
       if (surface) {
-        DrawLabel(*surface, x, y, DpiLabel(c.dpi), kSoftInk);
+        DrawLabel(*surface, x, y, DpiLabel(c.dpi), kLabelSoftInk);
         const int32_t top = y + kLabelHeight + kLabelGap;
         if (pixels) {
           surface->BitBlt({x, top, x + w, top + h}, pixels->Pixmap(), {0, 0});
           places->push_back({c.shots[row].label, c.dpi, {x, top, x + w, top + h}});
         } else {
-          DrawLabel(*surface, x, top, kMissing, kFailInk);
+          DrawLabel(*surface, x, top, kMissing, kLabelFailInk);
         }
       }
       x += std::max(w, LabelWidth(DpiLabel(c.dpi))) + kColumnGap;
