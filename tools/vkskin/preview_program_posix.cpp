@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -80,7 +81,13 @@ fs::path HostFolder(const fs::path& program, const fs::path& wine) {
   return fs::temp_directory_path() / name.str();
 }
 
-bool Alive(pid_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
+// Whether the shell runs. The vkskin that started it reaps it here: until then an ended
+// shell would still answer kill().
+bool Alive(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || ::waitpid(pid, &status, WNOHANG) == pid) return false;
+  return ::kill(pid, 0) == 0;
+}
 
 pid_t ReadPid(const fs::path& file) {
   std::ifstream in(file);
