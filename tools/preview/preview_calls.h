@@ -10,7 +10,9 @@ class PreviewSystemCalls final : public SystemCalls {
  public:
   BOOL OpenProcessToken(HANDLE, DWORD, HANDLE*) override { return FALSE; }
   BOOL LookupPrivilegeValueW(const wchar_t*, const wchar_t*, LUID*) override { return FALSE; }
-  BOOL AdjustTokenPrivileges(HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*) override { return FALSE; }
+  BOOL AdjustTokenPrivileges(HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*) override {
+    return FALSE;
+  }
   BOOL CloseHandle(HANDLE) override { return TRUE; }
   // No library entry is handed out: the forced shutdown's entry can never be reached.
   HMODULE LoadLibraryW(const wchar_t*) override { return nullptr; }
@@ -31,7 +33,9 @@ class PreviewSystemCalls final : public SystemCalls {
   BOOL UnregisterHotKey(HWND, int) override { return TRUE; }
   SHORT GetAsyncKeyState(int) override { return 0; }
 
-  UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs) override { return ::SetTimer(window, id, elapseMs, nullptr); }
+  UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs) override {
+    return ::SetTimer(window, id, elapseMs, nullptr);
+  }
   BOOL KillTimer(HWND window, UINT_PTR id) override { return ::KillTimer(window, id); }
   DWORD GetTickCount() override { return ::GetTickCount(); }
 

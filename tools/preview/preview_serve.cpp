@@ -24,7 +24,8 @@ std::wstring Wide(const std::string& utf8) {
 bool ReadRequest(const fs::path& file, std::string& id, PreviewRequest& request) {
   std::ifstream in(file, std::ios::binary);
   std::string skin, out, title, dpis;
-  if (!std::getline(in, id) || !std::getline(in, skin) || !std::getline(in, out) || !std::getline(in, title) || !std::getline(in, dpis))
+  if (!std::getline(in, id) || !std::getline(in, skin) || !std::getline(in, out) || !std::getline(in, title) ||
+      !std::getline(in, dpis))
     return false;
   request.skin = Wide(skin);
   request.out = Wide(out);
