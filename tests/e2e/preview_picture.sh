@@ -50,6 +50,13 @@ while read -r line; do
   [ "$bottom" -le "$caption_rows" ] || fail "$label: pixels below the caption changed (rows $top to $bottom)"
 done <<<"$places"
 
-echo "pictures: $work/house.png $work/recoloured.png"
+# Each window at each DPI asked for, side by side: one row per window, one column per DPI.
+"$VK_VKSKIN" preview --dpi 96,192 "$work/house" "$work/house-dpi.png" >"$work/house-dpi.txt" ||
+  fail "vkskin preview --dpi 96,192"
+for dpi in 96 192; do
+  [ "$(grep -c " at $dpi DPI: " "$work/house-dpi.txt")" -eq 4 ] || fail "four windows pictured at $dpi DPI"
+done
+
+echo "pictures: $work/house.png $work/recoloured.png $work/house-dpi.png"
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "preview picture: all checks passed"

@@ -8,6 +8,7 @@
 #include "preview_dialog.h"
 #include "preview_sheet.h"
 #include "skin_manager.h"
+#include "window_dpi.h"
 
 std::vector<int> ParseDpiList(const std::wstring& text) {
   std::vector<int> dpis;
@@ -33,23 +34,26 @@ std::string Narrow(const std::wstring& text) {
 
 int RunPreviewRequest(const PreviewRequest& request, std::string& out, std::string& err) {
   CSkinManager& manager = *GetSkinManager();
-  if (!manager.LoadSkinFile(request.skin.c_str(), nullptr)) {
-    err += "vkpreview: the skin manager did not load " + Narrow(request.skin) + "\n";
-    return kPreviewFailed;
-  }
   std::vector<PreviewColumn> columns;
   {
     PreviewSystemCalls calls;
     ScopedSystemCalls installed(calls);
     for (int dpi : request.dpis) {
+      // The skin is read and the windows made while the drawing DPI is in force, so that
+      // whatever the skin framework sizes by DPI is sized for this one.
+      ScopedDrawingDpi drawing(dpi);
+      if (!manager.LoadSkinFile(request.skin.c_str(), nullptr)) {
+        err += "vkpreview: the skin manager did not load " + Narrow(request.skin) + "\n";
+        return kPreviewFailed;
+      }
       PreviewColumn column;
       column.dpi = dpi;
       column.shots = PreviewMainDialog().Run();
       columns.push_back(std::move(column));
+      // The skin file is the caller's: it is not held open between previews.
+      manager.LoadSkinFile(nullptr, nullptr);
     }
   }
-  // The skin file is the caller's: it is not held open between previews.
-  manager.LoadSkinFile(nullptr, nullptr);
 
   int status = kPreviewWritten;
   for (const PreviewColumn& c : columns)
