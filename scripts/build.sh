@@ -3,7 +3,7 @@
 # Windows i686 (build/win32, the release).
 #   build.sh             everything of the three builds
 #   build.sh --program   only what running the program needs: the host's vkskin, and
-#                        Velkaris.exe with its skin
+#                        Velkaris.exe with its skin and the skin preview program
 #   build.sh --tests     only what the test run runs, plus the sanitizer build
 #                        (build/host-asan) of the host tests and the fuzz targets
 set -euo pipefail
@@ -41,7 +41,7 @@ configure win32 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DCMAKE_BUI
 case "$what" in
   --program)
     build host vkskin
-    for dir in win32 win64; do build "$dir" Velkaris vkskin_house; done ;;
+    for dir in win32 win64; do build "$dir" Velkaris vkskin_house vkpreview; done ;;
   --tests)
     build host host_tests vkskin vkskin_house
     # vkskin for Windows is built only to show that it still compiles there.

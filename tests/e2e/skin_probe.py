@@ -10,6 +10,9 @@ skin images read through ImageMagick (convert ... ppm:- / pam:-).
                                                 screenshot of the window: "left top right bottom"
   skin_probe.py near R G B  R2 G2 B2 [TOL]      exit 0 when the colours differ by at most TOL
   skin_probe.py among R G B FILE [TOL]          exit 0 when the colour is within TOL of one in FILE
+  skin_probe.py changed A B X Y W H             where two pictures of one size differ inside the
+                                                rectangle: "left top right bottom" relative to
+                                                it, or "none"
 """
 import subprocess
 import sys
@@ -88,6 +91,15 @@ def main(argv):
         tol = int(argv[6]) if len(argv) > 6 else 3
         with open(argv[5]) as f:
             return 0 if any(near(a, line.split(), tol) for line in f if line.strip()) else 1
+    elif cmd == "changed":
+        a, b = read(argv[2]), read(argv[3])
+        x0, y0, w, h = (int(v) for v in argv[4:8])
+        points = [(x, y) for y in range(h) for x in range(w) if a[y0 + y][x0 + x] != b[y0 + y][x0 + x]]
+        if not points:
+            print("none")
+        else:
+            xs, ys = [p[0] for p in points], [p[1] for p in points]
+            print(min(xs), min(ys), max(xs) + 1, max(ys) + 1)
     else:
         print(__doc__, file=sys.stderr)
         return 2

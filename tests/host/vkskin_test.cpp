@@ -191,6 +191,12 @@ const ErrorCase kErrorCases[] = {
      "vkskin check: @/none.style: cannot read the file (missing, unreadable or over 256 MiB)\n"},
     {"CheckNotAModule", {"check", "@/src/normal.ini"}, 3,
      "vkskin check: @/src/normal.ini: not a PE module (no MZ header)\n"},
+    // A folder of images alone: said before any program is started.
+    {"PreviewFolderWithoutSkin", {"preview", "@/src/blue", "@/p.png"}, 3,
+     "vkskin preview: @/src/blue: holds no skin (a skin folder holds themes.ini"},
+    {"PreviewMissingSkin", {"preview", "@/none", "@/p.png"}, 3, "vkskin preview: @/none: no such file or folder\n"},
+    {"PreviewWithoutOut", {"preview", "@/src"}, 2, "vkskin preview: expects SKIN"},
+    {"PreviewBadDpi", {"preview", "--dpi", "96,x", "@/src", "@/p.png"}, 2, "vkskin preview: --dpi takes a list"},
 };
 
 class VkskinErrors : public Vkskin, public testing::WithParamInterface<ErrorCase> {};
@@ -250,8 +256,22 @@ TEST_F(Vkskin, StrictPackRefusesAndWritesNothing) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+// A skin that cannot load is refused before any Windows program runs: the reason, then
+// the check's findings.
+TEST_F(Vkskin, PreviewOfASkinThatDoesNotLoadGivesTheReasonAndTheFindings) {
+  const fs::path bad = Dir() / "no_definition";
+  fs::create_directories(bad);
+  std::ofstream(bad / "themes.ini") << "[File.Missing]\n";
+  std::ofstream(bad / "normal.ini") << "[Globals]\n";
+  const ToolRun run = Exec({"preview", bad.string(), (Dir() / "p.png").string()});
+  EXPECT_EQ(3, run.status);
+  EXPECT_EQ(0u, run.err.find("vkskin preview: " + bad.string() + ": the skin does not load: ")) << run.err;
+  EXPECT_NE(std::string::npos, run.err.find("[no-definition]\n" + bad.string() + ": 1 error")) << run.err;
+  EXPECT_FALSE(fs::exists(Dir() / "p.png"));
+}
+
 TEST_F(Vkskin, EveryCommandHasHelp) {
-  for (const char* command : {"info", "dump", "get", "pack", "check"}) {
+  for (const char* command : {"info", "dump", "get", "pack", "check", "preview"}) {
     const ToolRun help = Exec({command, "--help"});
     EXPECT_EQ(0, help.status);
     EXPECT_EQ(0u, help.out.find(std::string("usage: vkskin ") + command)) << help.out;

@@ -50,6 +50,18 @@ const VkCommand kCommands[] = {
      "vkskin render FILE --sheet OUT.png draws every part the skin defines in each of its\n"
      "states, labelled, on one contact sheet (on a checkerboard, or on --background).\n",
      RunRender},
+    {"preview", "preview [--dpi 96,144,192] [--watch] SKIN OUT.png",
+     "picture Velkaris's windows as the program draws them with a skin",
+     "Draws the main dialog (one button hot, one pressed, one with the keyboard focus;\n"
+     "active and inactive), the About box and a warning prompt with the skin, by the\n"
+     "program's own window code, each labelled, into one PNG. SKIN is a source folder\n"
+     "(packed first) or a packed file. --dpi draws every window at each DPI, side by side.\n"
+     "--watch writes the picture again whenever the skin's files change.\n"
+     "On Linux the drawing runs under the project's Wine (scripts/wine.sh) on a virtual\n"
+     "display of its own; VELKARIS_PREVIEW_EXE and VELKARIS_WINE name other programs.\n"
+     "A skin that does not load: status 3, the reason and the check's findings. A skin\n"
+     "with findings still gets its picture and a line with their number.\n",
+     RunPreview},
 };
 
 void PrintCommandList(std::ostream& s) {

@@ -17,9 +17,6 @@ constexpr int32_t kMargin = 12;
 constexpr int32_t kCellGap = 14;
 constexpr int32_t kRowGap = 16;
 constexpr int32_t kLabelGap = 4;
-constexpr SkinColor kInk = SkinRgb(40, 44, 52);
-constexpr SkinColor kSoftInk = SkinRgb(110, 116, 126);
-constexpr SkinColor kFailInk = SkinRgb(210, 40, 40);
 constexpr SkinColor kCheckLight = SkinRgb(138, 142, 148);
 constexpr SkinColor kCheckDark = SkinRgb(118, 122, 128);
 
@@ -107,11 +104,11 @@ VkSheet Layout(CSkinManagerSchema& schema, SkinSurface* surface, const std::stri
   sheet.parts = int(parts.size());
   int32_t y = kMargin;
   int32_t width = kMargin + LabelWidth(title) + kMargin;
-  if (surface) DrawLabel(*surface, kMargin, y, title, kInk);
+  if (surface) DrawLabel(*surface, kMargin, y, title, kLabelInk);
   y += kLabelHeight + kRowGap;
 
   for (const Part& part : parts) {
-    if (surface) DrawLabel(*surface, kMargin, y, part.label, kInk);
+    if (surface) DrawLabel(*surface, kMargin, y, part.label, kLabelInk);
     y += kLabelHeight + kLabelGap;
     int32_t x = kMargin;
     for (const State& state : part.states) {
@@ -119,7 +116,7 @@ VkSheet Layout(CSkinManagerSchema& schema, SkinSurface* surface, const std::stri
       const SkinRect rect{x, y + kLabelHeight + kLabelGap, x + part.size.cx,
                           y + kLabelHeight + kLabelGap + part.size.cy};
       if (surface) {
-        DrawLabel(*surface, x, y, state.label, kSoftInk);
+        DrawLabel(*surface, x, y, state.label, kLabelSoftInk);
         if (backdrop == kNoColor)
           Checkerboard(*surface, rect);
         else
@@ -132,7 +129,7 @@ VkSheet Layout(CSkinManagerSchema& schema, SkinSurface* surface, const std::stri
         ++sheet.drawings;
         if (!drawn) {
           ++sheet.failures;
-          DrawLabel(*surface, x, rect.bottom + kLabelGap, "FAILED", kFailInk);
+          DrawLabel(*surface, x, rect.bottom + kLabelGap, "FAILED", kLabelFailInk);
         }
       }
       x += cell + kCellGap;

@@ -41,6 +41,7 @@ int RunGet(const std::vector<std::string>& args, VkOutput& io);
 int RunPack(const std::vector<std::string>& args, VkOutput& io);
 int RunCheck(const std::vector<std::string>& args, VkOutput& io);
 int RunRender(const std::vector<std::string>& args, VkOutput& io);
+int RunPreview(const std::vector<std::string>& args, VkOutput& io);
 
 // Runs vkskin with the words after the program's name.
 int VkskinMain(const std::vector<std::string>& args, VkOutput& io);

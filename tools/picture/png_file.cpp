@@ -1,10 +1,10 @@
-// The PNG writer of vkskin render, on libpng.
+// The PNG writer of the skin tools, on libpng.
 #include <png.h>
 
 #include <fstream>
 #include <vector>
 
-#include "render.h"
+#include "picture.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool Encode(const SkinSurface& surface, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-bool WriteSurfacePng(const SkinSurface& surface, const std::string& path) {
+bool WriteSurfacePng(const SkinSurface& surface, const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
   if (!Encode(surface, bytes)) return false;
   std::ofstream file(path, std::ios::binary);

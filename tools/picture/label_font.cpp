@@ -1,7 +1,7 @@
-// The contact sheet's label font: our own 5 x 7 pixel letters.
+// The label font of the skin tools' pictures: our own 5 x 7 pixel letters.
 #include <cstring>
 
-#include "render.h"
+#include "picture.h"
 
 namespace {
 

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# vkskin preview as a skin author runs it: the house skin's picture and that of a copy
+# whose caption image is recoloured differ in every window, and only in its caption.
+# A second preview, with Wine already up, is timed in bench/, not here.
+#
+# Env: VK_VKSKIN (the host's vkskin), VK_PREVIEW (this build's vkpreview.exe),
+#      VK_WINE (the script that runs a program of that build under Wine),
+#      VK_BINARY_DIR, VK_SOURCE_DIR.
+set -euo pipefail
+: "${VK_VKSKIN:?}" "${VK_PREVIEW:?}" "${VK_WINE:?}" "${VK_BINARY_DIR:?}" "${VK_SOURCE_DIR:?}"
+
+probe() { python3 "$VK_SOURCE_DIR/tests/e2e/skin_probe.py" "$@"; }
+work=$VK_BINARY_DIR/e2e-preview
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+export VELKARIS_PREVIEW_EXE=$VK_PREVIEW VELKARIS_WINE=$VK_WINE
+# The preview starts and ends a display of its own.
+unset DISPLAY
+
+cp -r "$VK_SOURCE_DIR/skins/house" "$work/house"
+cp -r "$VK_SOURCE_DIR/skins/house" "$work/recoloured"
+convert "$work/house/images/caption.png" -channel RGB -negate "$work/recoloured/images/caption.png"
+
+for skin in house recoloured; do
+  "$VK_VKSKIN" preview "$work/$skin" "$work/$skin.png" >"$work/$skin.txt" ||
+    { cat "$work/$skin.txt"; echo "FAIL: vkskin preview of the $skin skin"; exit 1; }
+done
+cat "$work/house.txt"
+places=$(grep ' at [0-9]* DPI: ' "$work/house.txt" || true)
+[ "$(echo "$places" | grep -c DPI)" -eq 4 ] || fail "four windows are placed (main dialog twice, About box, warning)"
+[ "$places" = "$(grep ' at [0-9]* DPI: ' "$work/recoloured.txt" || true)" ] || fail "both pictures have one layout"
+
+# The caption is drawn at its image's frame height (caption.png holds three frames:
+# active, inactive, disabled); what lies below it comes from other images, which are
+# the same in both skins.
+caption_rows=$(($(identify -format %h "$work/house/images/caption.png") / 3))
+while read -r line; do
+  label=${line%% at *}
+  read -r x y w h < <(echo "${line##*: }" | tr ',x' '  ')
+  box=$(probe changed "$work/house.png" "$work/recoloured.png" "$x" "$y" "$w" "$h")
+  echo "$label: changed $box"
+  if [ "$box" = none ]; then
+    fail "$label: the recoloured caption does not show"
+    continue
+  fi
+  read -r _ top _ bottom <<<"$box"
+  [ "$bottom" -le "$caption_rows" ] || fail "$label: pixels below the caption changed (rows $top to $bottom)"
+done <<<"$places"
+
+# Each window at each DPI asked for, side by side: one row per window, one column per DPI.
+"$VK_VKSKIN" preview --dpi 96,192 "$work/house" "$work/house-dpi.png" >"$work/house-dpi.txt" ||
+  fail "vkskin preview --dpi 96,192"
+for dpi in 96 192; do
+  [ "$(grep -c " at $dpi DPI: " "$work/house-dpi.txt")" -eq 4 ] || fail "four windows pictured at $dpi DPI"
+done
+
+echo "pictures: $work/house.png $work/recoloured.png $work/house-dpi.png"
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "preview picture: all checks passed"

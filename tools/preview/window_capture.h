@@ -1,0 +1,40 @@
+// Pictures of windows as the program draws them: each window prints itself (WM_PRINT,
+// frame, background and children) into a bitmap of its own, so nothing depends on what
+// the screen shows or on the window being on it.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "preview_sheet.h"
+
+// The window printed whole at its current size.
+std::unique_ptr<SkinSurface> PrintWindowPixels(HWND window);
+
+// Pictures the next dialog box that this thread opens modally (the About box, a message
+// box) once it is on screen, then ends it. Made before the call that opens the box; the
+// box is looked for by a thread timer, which the box's own modal loop runs.
+class NextDialogShot {
+ public:
+  NextDialogShot(HWND owner, std::string label);
+  ~NextDialogShot();
+  NextDialogShot(const NextDialogShot&) = delete;
+  NextDialogShot& operator=(const NextDialogShot&) = delete;
+
+  // The picture, once the box has been pictured and ended.
+  WindowShot Take() { return std::move(shot_); }
+  bool Done() const { return done_; }
+
+ private:
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
+  void Look();
+
+  HWND owner_;
+  WindowShot shot_;
+  UINT_PTR timer_ = 0;
+  int attempts_ = 0;
+  bool done_ = false;
+};
