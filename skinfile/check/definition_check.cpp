@@ -153,7 +153,6 @@ void DefinitionCheck::OnLine(const SkinLineReport& r) {
 
 void DefinitionCheck::OnHeader(const SkinLineReport& r) {
   CloseIgnoredSection();
-  sawHeader_ = true;
   const std::u16string_view text = r.content;
   // A name as the header writes it: found in the line when no blank splits it, else as
   // the reader has it (upper case, blanks removed).

@@ -98,7 +98,6 @@ class DefinitionCheck : public SkinDefinitionSink {
   std::vector<SkinFinding> findings_;
   std::vector<SkinReplacedValue> replaced_;
 
-  bool sawHeader_ = false;
   // The header whose section is ignored, while its lines are counted.
   bool ignoring_ = false;
   size_t ignoredHeaderLine_ = 0;

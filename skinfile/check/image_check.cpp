@@ -1,13 +1,15 @@
 #include "image_check.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
+#include <set>
 
 #include "background.h"
 #include "bitmap_decoder.h"
-#include "skin_error.h"
+#include "byte_view.h"
 #include "pe_reader.h"
+#include "png_decoder.h"
+#include "skin_error.h"
 #include "resource_file.h"
 #include "schema.h"
 #include "skin_image.h"
@@ -16,61 +18,22 @@
 namespace {
 
 constexpr uint16_t kBitmapType = 2;  // the platform's BITMAP resource type
-constexpr size_t kPngSignatureBytes = 8;
-constexpr size_t kMinPngBytes = 10;
 
-uint32_t Big32(const uint8_t* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-uint32_t Little32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-bool HasPngMark(SkinBytes b) {
-  static const uint8_t kMark[4] = {0x89, 'P', 'N', 'G'};
-  return b.size >= 4 && std::memcmp(b.data, kMark, 4) == 0;
-}
-
-// What the chunks before the image data say about transparency. The walk is bounded by
-// the resource and stops at the first damaged length, IDAT or IEND: tRNS and bKGD must
-// come before IDAT.
-struct PngFacts {
-  bool header = false;
+// The size a PNG's header declares. IHDR must be the first chunk: after the signature,
+// its length and its type, width and height stand big-endian at 16 and 20.
+struct PngHeader {
+  bool readable = false;
   uint32_t width = 0, height = 0;
-  uint8_t colorType = 0;
-  bool transparency = false;  // tRNS
-  bool background = false;    // bKGD
-  std::vector<uint8_t> backgroundBytes;
 };
 
-PngFacts ReadPngFacts(SkinBytes b) {
-  PngFacts facts;
-  size_t at = kPngSignatureBytes;
-  while (b.size >= 12 && at <= b.size - 12) {
-    const uint32_t length = Big32(b.data + at);
-    const uint8_t* type = b.data + at + 4;
-    if (length > b.size - at - 12) break;
-    const uint8_t* data = b.data + at + 8;
-    if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {
-      facts.header = true;
-      facts.width = Big32(data);
-      facts.height = Big32(data + 4);
-      facts.colorType = data[9];
-    } else if (std::memcmp(type, "tRNS", 4) == 0) {
-      facts.transparency = true;
-    } else if (std::memcmp(type, "bKGD", 4) == 0) {
-      facts.background = true;
-      facts.backgroundBytes.assign(data, data + length);
-    } else if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) {
-      break;
-    }
-    at += 12 + size_t(length);
-  }
-  return facts;
+PngHeader ReadPngHeader(SkinBytes b) {
+  static constexpr uint8_t kIhdr[4] = {'I', 'H', 'D', 'R'};
+  const SkinByteView view(b);
+  PngHeader header;
+  header.readable = view.Sub(12, 4).StartsWith(kIhdr, 4) && view.U32BigEndian(16, header.width) &&
+                    view.U32BigEndian(20, header.height);
+  return header;
 }
-
-// Colour types 4 (grey with alpha) and 6 (RGB with alpha) carry an alpha channel.
-bool PngHasAlpha(const PngFacts& f) { return f.colorType == 4 || f.colorType == 6 || f.transparency; }
 
 std::string Size(int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
 
@@ -86,28 +49,20 @@ struct Inspected {
   bool png = false;
   bool decoded = false;
   std::string reason;  // why it did not decode
-  CSkinImage image;
-  PngFacts pngFacts;
-  bool thirtyTwoBit = false;  // the source is one the alpha decision looks at
+  CSkinImage image;     // as the engine decodes it: its source facts are the decoder's
 };
 
 Inspected Inspect(CSkinManagerResourceFile& file, std::u16string_view name, bool premultiply) {
   Inspected in;
   const SkinBytes png = file.FindByTypeName(u"PNG", name);
   const SkinBytes dib = file.FindByTypeId(kBitmapType, name);
-  in.png = HasPngMark(png);
+  in.png = StartsWithPngMark(png);
   // A PNG resource without the mark is passed over for the BITMAP of the same name; alone
   // it is present but cannot be decoded.
   in.present = png || dib;
   if (!in.present) return in;
   in.decoded = in.image.LoadFromResource(file, name, premultiply);
   if (!in.decoded) in.reason = ImageFailureReason(file, name);
-  if (in.png) {
-    in.pngFacts = ReadPngFacts(png);
-    in.thirtyTwoBit = PngHasAlpha(in.pngFacts) && !in.pngFacts.background;
-  } else {
-    in.thirtyTwoBit = dib.size >= 16 && (dib.data[14] | (dib.data[15] << 8)) == 32;
-  }
   return in;
 }
 
@@ -139,6 +94,14 @@ class ImageChecker {
   // `shown` names the image in messages: as the definition writes it, or its resource.
   void CheckImageItself(const std::u16string& resourceName, Inspected& in, const std::string& resource,
                         size_t line, size_t column, const std::string& shown);
+  // The section keys (property 0) that hold a record, in key order.
+  const std::vector<uint32_t>& Sections();
+  // IMAGECOUNT against the image's size and the margins against one frame, as the
+  // drawing of `part` in `state` of the class reads them; `where` names the section
+  // when it is not the naming line's own.
+  void CheckFraming(const SkinImageUse& use, const std::string& written, const CSkinImage& image,
+                    CSkinManagerClass& cls, int part, int state, const std::string& where,
+                    std::set<std::string>& reported);
 
   CSkinManagerResourceFile& file_;
   CSkinManagerSchema* schema_;
@@ -146,6 +109,7 @@ class ImageChecker {
   std::map<std::u16string, Inspected> cache_;       // upper-case resource name
   std::map<std::u16string, bool> itselfChecked_;    // upper-case resource name
   std::vector<SkinFinding> findings_;
+  std::vector<uint32_t> sections_;
 };
 
 void ImageChecker::CheckImageItself(const std::u16string& key, Inspected& in, const std::string& resource,
@@ -157,14 +121,14 @@ void ImageChecker::CheckImageItself(const std::u16string& key, Inspected& in, co
         "image " + name + " cannot be decoded: " + in.reason + "; the part is not drawn");
     return;
   }
-  if (in.png && in.pngFacts.background && PngHasAlpha(in.pngFacts)) {
+  if (in.image.Source().alphaFlattened) {
     Add(SkinCheckCode::kPngBackgroundFlattensAlpha, resource, line, column,
         "image " + name + " has transparency and a background colour chunk (bKGD): the decoder "
         "composes the image onto that colour, so its transparency is lost",
         "save the PNG without a background colour (bKGD) chunk");
   }
   const bool premultiply = schema_ ? schema_->PremultiplyAlpha() : true;
-  if (in.thirtyTwoBit && premultiply && !in.image.IsAlphaImage()) {
+  if (in.image.Source().alphaChannel && premultiply && !in.image.IsAlphaImage()) {
     const SkinBitmap& bitmap = in.image.Bitmap();
     size_t transparent = 0;
     for (uint32_t p : bitmap.pixels) transparent += (p >> 24) == 0 ? 1 : 0;
@@ -182,7 +146,7 @@ void ImageChecker::CheckImageItself(const std::u16string& key, Inspected& in, co
 }
 
 void ImageChecker::CheckUse(const SkinImageUse& use) {
-  const std::u16string key = PeUpcase(NormaliseResourceName(use.name));
+  const std::u16string key = SkinImageKey(use.name);
   const std::string written = SkinToUtf8(use.written.empty() ? use.name : use.written);
   Inspected& in = Get(key);
   if (!in.present) {
@@ -194,17 +158,50 @@ void ImageChecker::CheckUse(const SkinImageUse& use) {
   CheckImageItself(key, in, definition_, use.line, use.column, "'" + written + "'");
   if (!in.decoded || !schema_) return;
 
+  // The line is checked as every section whose lookup of this property falls back to it
+  // reads it: that section's own IMAGECOUNT, layout, sizing and margins cut the image.
   const SkinKeyFields f = DecodeSkinPropertyKey(use.key);
-  CSkinManagerClass* cls = schema_->GetClass(SkinFromAscii(SkinClassName(f.classId)));
-  if (!cls) return;
-  const SkinFrames frames = SkinReadFrames(*cls, f.partId, f.stateId);
-  const int32_t w = in.image.Width(), h = in.image.Height();
+  // The line's own section comes first; a fault that another section only repeats is
+  // reported once.
+  const CSkinManagerSchemaProperty* line = schema_->FindProperty(f.classId, f.partId, f.stateId, f.propertyId);
+  const uint32_t own = use.key & ~uint32_t(kSkinPropertyLimit - 1);
+  std::vector<uint32_t> sections = {own};
+  for (const uint32_t section : Sections())
+    if (section != own) sections.push_back(section);
+  std::set<std::string> reported;
+  for (const uint32_t section : sections) {
+    const SkinKeyFields s = DecodeSkinPropertyKey(section);
+    if (schema_->FindProperty(s.classId, s.partId, s.stateId, f.propertyId) != line) continue;
+    CSkinManagerClass* cls = schema_->GetClass(SkinFromAscii(SkinClassName(s.classId)));
+    if (!cls) continue;
+    const std::string where =
+        section == own ? std::string() : " (as [" + SkinSectionName(s.classId, s.partId, s.stateId) + "] reads it)";
+    CheckFraming(use, written, in.image, *cls, s.partId, s.stateId, where, reported);
+  }
+}
+
+const std::vector<uint32_t>& ImageChecker::Sections() {
+  if (sections_.empty() && schema_) {
+    for (const auto& [key, record] : schema_->SortedProperties()) {
+      const uint32_t section = key & ~uint32_t(kSkinPropertyLimit - 1);
+      if (sections_.empty() || sections_.back() != section) sections_.push_back(section);
+    }
+  }
+  return sections_;
+}
+
+void ImageChecker::CheckFraming(const SkinImageUse& use, const std::string& written, const CSkinImage& image,
+                                CSkinManagerClass& cls, int part, int state, const std::string& where,
+                                std::set<std::string>& reported) {
+  const SkinFrames frames = SkinReadFrames(cls, part, state);
+  const int32_t w = image.Width(), h = image.Height();
   const int32_t along = frames.horizontal ? w : h;
-  if (along % frames.count != 0) {
+  const std::string countFault = "count " + std::to_string(frames.count) + (frames.horizontal ? " across" : " down");
+  if (along % frames.count != 0 && reported.insert(countFault).second) {
     Add(SkinCheckCode::kImageCountMismatch, definition_, use.line, use.column,
         "image '" + written + "' is " + Size(w, h) + ": its " + (frames.horizontal ? "width" : "height") +
             " is not a multiple of IMAGECOUNT " + std::to_string(frames.count) + " (" +
-            (frames.horizontal ? "side by side" : "stacked") + "), so " +
+            (frames.horizontal ? "side by side" : "stacked") + ")" + where + ", so " +
             (along < frames.count ? std::string("its frames are empty and nothing is drawn")
                                   : LastLines(along % frames.count, frames.horizontal) + " never drawn"));
   }
@@ -212,16 +209,18 @@ void ImageChecker::CheckUse(const SkinImageUse& use) {
   // Margins cut the background image; glyphs, and the images a glyph is chosen from by
   // size, are drawn at their own size.
   const bool background = use.propertyId == skinprop::kImageFile;
-  if (!background || cls->GetEnum(f.partId, f.stateId, skinprop::kSizingType, kSizingStretch) == kSizingTrueSize)
-    return;
-  const SkinRect m = cls->GetRect(f.partId, f.stateId, skinprop::kSizingMargins, 0, 0, 0, 0);
+  if (!background || cls.GetEnum(part, state, skinprop::kSizingType, kSizingStretch) == kSizingTrueSize) return;
+  const SkinRect m = cls.GetRect(part, state, skinprop::kSizingMargins, 0, 0, 0, 0);
   const SkinRect frame = SkinFrameRect(w, h, frames.count, frames.horizontal, 1);
   const int64_t across = int64_t(m.left) + m.right, down = int64_t(m.top) + m.bottom;
-  if (across > frame.Width() || down > frame.Height()) {
+  const std::string marginFault = "margins " + std::to_string(m.left) + " " + std::to_string(m.right) + " " +
+                                  std::to_string(m.top) + " " + std::to_string(m.bottom) + " in " +
+                                  Size(frame.Width(), frame.Height());
+  if ((across > frame.Width() || down > frame.Height()) && reported.insert(marginFault).second) {
     Add(SkinCheckCode::kMarginsExceedFrame, definition_, use.line, use.column,
         "SIZINGMARGINS (left " + std::to_string(m.left) + ", right " + std::to_string(m.right) + ", top " +
-            std::to_string(m.top) + ", bottom " + std::to_string(m.bottom) + ") are larger than one " +
-            Size(frame.Width(), frame.Height()) + " frame of image '" + written + "'");
+            std::to_string(m.top) + ", bottom " + std::to_string(m.bottom) + ")" + where +
+            " are larger than one " + Size(frame.Width(), frame.Height()) + " frame of image '" + written + "'");
   }
 }
 
@@ -246,15 +245,14 @@ void ImageChecker::CheckResources() {
 
 std::string ImageFailureReason(const CSkinManagerResourceFile& file, std::u16string_view name) {
   const SkinBytes png = file.FindByTypeName(u"PNG", name);
-  if (HasPngMark(png)) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (StartsWithPngMark(png)) {
     if (png.size < kMinPngBytes) return "PNG data of " + std::to_string(png.size) + " bytes is too short";
-    if (std::memcmp(png.data, kSignature, 8) != 0)
+    if (!SkinByteView(png).StartsWith(kPngSignature, sizeof kPngSignature))
       return "the PNG signature is damaged (a file sent through a text conversion?)";
-    const PngFacts facts = ReadPngFacts(png);
-    if (!facts.header) return "the PNG has no readable header chunk (IHDR)";
-    if (!ImageSizeAllowed(facts.width, facts.height))
-      return "the PNG is " + Size(facts.width, facts.height) + ": each side must be 1 to " +
+    const PngHeader header = ReadPngHeader(png);
+    if (!header.readable) return "the PNG has no readable header chunk (IHDR)";
+    if (!ImageSizeAllowed(header.width, header.height))
+      return "the PNG is " + Size(header.width, header.height) + ": each side must be 1 to " +
              std::to_string(kMaxImageSide) + " pixels";
     return "libpng refused the PNG data (damaged or cut short)";
   }
@@ -265,10 +263,15 @@ std::string ImageFailureReason(const CSkinManagerResourceFile& file, std::u16str
   SkinError why = SkinError::kNone;
   if (DecodeDibResource(dib, decoded, &why)) return {};
   std::string reason = std::string("BITMAP: ") + SkinErrorText(why);
-  if (dib.size >= 40 && why == SkinError::kImageUnsupported) {
+  const SkinByteView view(dib);
+  uint16_t bitCount = 0;
+  uint32_t compression = 0;
+  int32_t height = 0;
+  if (why == SkinError::kImageUnsupported && view.U16(14, bitCount) && view.U32(16, compression) &&
+      view.I32(8, height)) {
     // The header fields the decoder judged, so the author sees which one it is.
-    reason += " (" + std::to_string(dib.data[14] | (dib.data[15] << 8)) + " bits per pixel, compression " +
-              std::to_string(Little32(dib.data + 16)) + ", height " + std::to_string(int32_t(Little32(dib.data + 8))) +
+    reason += " (" + std::to_string(bitCount) + " bits per pixel, compression " + std::to_string(compression) +
+              ", height " + std::to_string(height) +
               "; rows stored top row first, compression and bit fields are not supported)";
   }
   return reason;

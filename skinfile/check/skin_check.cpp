@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "byte_view.h"
 #include "definition_check.h"
 #include "image_check.h"
 #include "resource_file.h"
@@ -15,14 +16,22 @@ constexpr std::u16string_view kThemesIni = u"THEMES_INI";
 
 const FixedScreen kCheckScreen(96, 1);
 
-// Line (1-based) and column of a unit of a UTF-16LE text whose lines end in CR, LF or
-// CR LF, as an editor counts them.
-std::pair<size_t, size_t> PlaceOfUnit(SkinBytes text, size_t unit) {
+// The whole units of a UTF-16LE text (an odd last byte is not part of it).
+std::u16string TextUnits(SkinBytes text) {
+  const SkinByteView view(text);
+  std::u16string units;
+  uint16_t unit = 0;
+  for (size_t at = 0; view.U16(at, unit); at += 2) units.push_back(char16_t(unit));
+  return units;
+}
+
+// Line (1-based) and column of a unit of a text whose lines end in CR, LF or CR LF, as
+// an editor counts them.
+std::pair<size_t, size_t> PlaceOfUnit(std::u16string_view units, size_t unit) {
   size_t line = 1, column = 1;
-  for (size_t i = 0; i < unit && 2 * i + 1 < text.size; ++i) {
-    const char16_t c = char16_t(text.data[2 * i] | (text.data[2 * i + 1] << 8));
-    const bool crBeforeLf = c == u'\r' && 2 * i + 3 < text.size && text.data[2 * i + 2] == '\n' &&
-                            text.data[2 * i + 3] == 0;
+  for (size_t i = 0; i < unit && i < units.size(); ++i) {
+    const char16_t c = units[i];
+    const bool crBeforeLf = c == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n';
     if ((c == u'\r' && !crBeforeLf) || c == u'\n') {
       ++line;
       column = 1;
@@ -34,10 +43,8 @@ std::pair<size_t, size_t> PlaceOfUnit(SkinBytes text, size_t unit) {
 }
 
 // Whether the text holds "[file." in another letter case: the search wants "[File.".
-bool HasFileSectionInOtherCase(SkinBytes text) {
-  std::u16string units;
-  for (size_t i = 0; 2 * i + 1 < text.size; ++i)
-    units.push_back(ToUpperAscii(char16_t(text.data[2 * i] | (text.data[2 * i + 1] << 8))));
+bool HasFileSectionInOtherCase(std::u16string units) {
+  for (char16_t& unit : units) unit = ToUpperAscii(unit);
   return units.find(u"[FILE.") != units.npos;
 }
 
@@ -64,8 +71,9 @@ void CheckThemeSelection(const CSkinManagerResourceFile& file, std::u16string_vi
   }
   size_t marker = 0;
   SelectDefinitionName(text, &marker);
+  const std::u16string units = TextUnits(text);
   if (file.DefinitionName().empty()) {
-    const bool otherCase = HasFileSectionInOtherCase(text);
+    const bool otherCase = HasFileSectionInOtherCase(units);
     out.push_back(MakeSkinFinding(SkinCheckCode::kNoDefinition, themes, 0, 1,
                                   otherCase ? "no \"[File.\" in THEMES_INI (the letter case must be exactly "
                                               "[File.), or no \"]\" after it: the skin never loads"
@@ -74,7 +82,7 @@ void CheckThemeSelection(const CSkinManagerResourceFile& file, std::u16string_vi
                                   "write [File.Normal] to use normal.ini"));
     return;
   }
-  const auto [line, column] = PlaceOfUnit(text, marker);
+  const auto [line, column] = PlaceOfUnit(units, marker);
   if (!file.HasText()) {
     out.push_back(MakeSkinFinding(SkinCheckCode::kNoDefinition, themes, line, column,
                                   "the first [File. section selects " + definition +
@@ -83,8 +91,6 @@ void CheckThemeSelection(const CSkinManagerResourceFile& file, std::u16string_vi
   }
   // The choice needs explaining only where the text suggests another: more "[File."
   // sections, or the chosen one in a comment.
-  std::u16string units;
-  for (size_t i = 0; 2 * i + 1 < text.size; ++i) units.push_back(char16_t(text.data[2 * i] | (text.data[2 * i + 1] << 8)));
   size_t others = 0;
   for (size_t at = units.find(u"[File.", marker + 1); at != units.npos; at = units.find(u"[File.", at + 1)) ++others;
   const size_t lineStart = units.find_last_of(u"\r\n", marker == 0 ? 0 : marker - 1);

@@ -23,6 +23,9 @@
 // Property key: ((((state * 64) + part) * 64 + class) * 16384 + property) mod 2^32. With
 // the vocabulary's ranges the numbers fall in separate bit fields: property bits 0-13,
 // class 14-19, part 20-25, state 26-31. A section's key is the key with property 0.
+static_assert(kSkinPropertyLimit == 16384 && kSkinClassLimit == 64 && kSkinPartLimit == 64 &&
+                  kSkinStateLimit == 64,
+              "the key's bit fields are the vocabulary's limits");
 constexpr uint32_t SkinPropertyKey(int classId, int partId, int stateId, int propertyId) {
   return ((((uint32_t(stateId) * 64u) + uint32_t(partId)) * 64u + uint32_t(classId)) * 16384u) +
          uint32_t(propertyId);

@@ -96,11 +96,12 @@ bool DecodeDibResource(SkinBytes bytes, DecodedDib& out, SkinError* why) {
     table[i] |= 0xFF000000u;
   }
 
-  // The rows are all inside rowBytes (checked above by division), so each row's bytes are
-  // read from a pointer into it without a check per pixel.
+  // The rows are all inside rowBytes (checked above by division); each row is taken as a
+  // checked view of its stride, and its pixels are read without a check per pixel.
   for (int32_t row = 0; row < h.height; ++row) {
     // Stored bottom row first; the bitmap holds the top row first.
-    const uint8_t* src = rowBytes.data() + uint64_t(row) * stride;
+    const uint8_t* src = rowBytes.Sub(uint64_t(row) * stride, stride).data();
+    if (!src) return fail(SkinError::kImageTruncated);
     uint32_t* dst = bitmap.Row(h.height - 1 - row);
     switch (h.bitCount) {
       case 32:

@@ -13,20 +13,19 @@
 namespace {
 
 constexpr size_t kSignatureBytes = 8;
-constexpr size_t kMinPngBytes = 10;
 constexpr double kScreenGamma = 2.2;
 
 // The resource as a stream that libpng pulls from.
 struct MemoryStream {
-  const uint8_t* data;
-  size_t size;
+  SkinByteView bytes;
   size_t pos;
 };
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
   auto* stream = static_cast<MemoryStream*>(png_get_io_ptr(png));
-  if (length > stream->size - stream->pos) png_error(png, "truncated PNG data");
-  std::memcpy(out, stream->data + stream->pos, length);
+  const SkinByteView piece = stream->bytes.Sub(stream->pos, length);
+  if (!piece.data()) png_error(png, "truncated PNG data");
+  std::memcpy(out, piece.data(), length);
   stream->pos += length;
 }
 
@@ -53,6 +52,7 @@ struct PngRows {
   png_uint_32 height = 0;
   size_t rowBytes = 0;
   int channels = 0;
+  bool alphaFlattened = false;
   std::vector<uint8_t> data;
   std::vector<png_bytep> rows;
 };
@@ -78,13 +78,16 @@ bool DecodePng(png_structp png, png_infop info, MemoryStream* stream, PngRows* o
   if (bitDepth == 16) png_set_strip_16(png);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
   if (bitDepth < 8) png_set_expand(png);
-  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);  // tRNS -> alpha
+  // libpng keeps a tRNS chunk only when it is valid for the colour type.
+  const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (transparency) png_set_expand(png);  // tRNS -> alpha
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
     png_set_gray_to_rgb(png);
   png_color_16p background = nullptr;
   if (png_get_bKGD(png, info, &background)) {
     // Composited onto the file's background colour: the alpha channel goes away.
     png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+    out->alphaFlattened = transparency || (colorType & PNG_COLOR_MASK_ALPHA) != 0;
   }
   double fileGamma = 0;
   if (png_get_gAMA(png, info, &fileGamma)) png_set_gamma(png, kScreenGamma, fileGamma);
@@ -115,11 +118,12 @@ bool DecodePng(png_structp png, png_infop info, MemoryStream* stream, PngRows* o
 bool CGraphicBitmapPng::LoadFromResource(SkinBytes resource) {
   bitmap_ = SkinBitmap();
   alpha_ = false;
+  alphaFlattened_ = false;
   if (!resource || resource.size < kMinPngBytes) return false;
   // The mark is read through the checked view like every other outside byte.
   if (!SkinByteView(resource).StartsWith(kPngSignature, kSignatureBytes)) return false;
 
-  MemoryStream stream{resource.data, resource.size, kSignatureBytes};
+  MemoryStream stream{SkinByteView(resource), kSignatureBytes};
   PngRows rows;
   try {
     PngReader reader;
@@ -152,5 +156,6 @@ bool CGraphicBitmapPng::LoadFromResource(SkinBytes resource) {
   }
   bitmap_ = std::move(bitmap);
   alpha_ = hasAlpha;
+  alphaFlattened_ = rows.alphaFlattened;
   return true;
 }

@@ -10,10 +10,6 @@
 namespace {
 
 constexpr uint16_t kBitmapResourceType = 2;  // the platform's RT_BITMAP
-// A "PNG" resource counts as PNG data when it starts with the first four bytes of the
-// signature; the decoder then checks all eight.
-bool StartsWithPngMark(SkinBytes bytes) { return SkinByteView(bytes).StartsWith(kPngSignature, 4); }
-
 // Pixels of a width x height header, 0 when the decoders would refuse the size.
 uint64_t DeclaredPixels(int64_t width, int64_t height) {
   return ImageSizeAllowed(width, height) ? uint64_t(width * height) : 0;
@@ -23,7 +19,7 @@ uint64_t DeclaredPixels(int64_t width, int64_t height) {
 // decides alone (a damaged PNG does not fall back); any other "PNG" resource counts as
 // absent and the BITMAP resource of the same name is tried.
 bool LoadBitmapResource(const SkinResources& resources, std::u16string_view name, SkinBitmap& bitmap,
-                        bool& thirtyTwoBit, SkinError& why) {
+                        SkinImageSource& source, SkinError& why) {
   const SkinBytes png = resources.FindByTypeName(u"PNG", name);
   if (StartsWithPngMark(png)) {
     CGraphicBitmapPng decoder;
@@ -31,7 +27,8 @@ bool LoadBitmapResource(const SkinResources& resources, std::u16string_view name
       why = SkinError::kImageCorrupt;
       return false;
     }
-    thirtyTwoBit = decoder.IsAlpha();
+    source.alphaChannel = decoder.IsAlpha();
+    source.alphaFlattened = decoder.AlphaFlattened();
     bitmap = decoder.TakeBitmap();
     return true;
   }
@@ -42,7 +39,7 @@ bool LoadBitmapResource(const SkinResources& resources, std::u16string_view name
   }
   DecodedDib decoded;
   if (!DecodeDibResource(dib, decoded, &why)) return false;
-  thirtyTwoBit = decoded.thirtyTwoBit;
+  source.alphaChannel = decoded.thirtyTwoBit;
   bitmap = std::move(decoded.bitmap);
   return true;
 }
@@ -75,15 +72,17 @@ uint64_t ImageLoadCost(const SkinResources& resources, std::u16string_view name)
 bool CSkinImage::LoadFromResource(const SkinResources& resources, std::u16string_view name,
                                   bool premultiply, SkinError* why) {
   alpha_ = false;
+  source_ = {};
   SkinBitmap bitmap;
-  bool thirtyTwoBit = false;
+  SkinImageSource source;
   SkinError error = SkinError::kNone;
-  if (!LoadBitmapResource(resources, name, bitmap, thirtyTwoBit, error)) {
+  if (!LoadBitmapResource(resources, name, bitmap, source, error)) {
     if (why) *why = error;
     return false;
   }
+  source_ = source;
   bool alpha = false;
-  if (thirtyTwoBit) alpha = premultiply ? PremultiplyAlpha(bitmap) : true;
+  if (source.alphaChannel) alpha = premultiply ? PremultiplyAlpha(bitmap) : true;
   SetBitmap(std::move(bitmap), alpha);
   return HasBitmap();
 }

@@ -29,6 +29,16 @@ constexpr int kSizingTrueSize = 0;
 constexpr int kSizingStretch = 1;
 constexpr int kSizingTile = 2;
 
+// What the decoder found in an image's source, besides its pixels.
+struct SkinImageSource {
+  // The decoded pixels came with an alpha channel: a 32-bit BITMAP, or a PNG whose alpha
+  // survived the decoder's transformations (an alpha colour type or a tRNS chunk libpng
+  // kept, and no background colour).
+  bool alphaChannel = false;
+  // A PNG had transparency and a background colour (bKGD) it was composed onto.
+  bool alphaFlattened = false;
+};
+
 class CSkinImage {
  public:
   // --- Loading (skin_image.cpp) ---
@@ -54,6 +64,8 @@ class CSkinImage {
   int32_t Width() const { return bitmap_.width; }
   int32_t Height() const { return bitmap_.height; }
   bool IsAlphaImage() const { return alpha_; }
+  // What the decoder said of the source LoadFromResource last read.
+  const SkinImageSource& Source() const { return source_; }
   bool HasBitmap() const { return !bitmap_.Empty(); }
   // The pixels as they currently stand (mirrored when IsMirrored()), top row first.
   const SkinBitmap& Bitmap() const { return bitmap_; }
@@ -103,6 +115,7 @@ class CSkinImage {
   bool mirror_ = true;
   SkinBitmap bitmap_;
   bool alpha_ = false;
+  SkinImageSource source_;
   bool drawn_ = false;
   bool mirrored_ = false;
   bool analysed_ = false;

@@ -284,6 +284,17 @@ constexpr bool PropertiesInNumberOrder() {
 }
 static_assert(PropertiesInNumberOrder(), "skin_properties.def rows must be in strictly rising number order");
 
+// The numbers every table gives stay below the limits the property key's bit fields set.
+constexpr bool NumbersFitTheKey() {
+  if (kClassCount >= kSkinClassLimit) return false;
+  for (const ClassParts& c : kClassParts)
+    if (c.parts.count >= kSkinPartLimit) return false;
+  for (const StateSet& set : kStateSets)
+    if (set.states.count >= kSkinStateLimit) return false;
+  return kProperties[kPropertyCount - 1].id < kSkinPropertyLimit && kProperties[0].id > 0;
+}
+static_assert(NumbersFitTheKey(), "a class, part, state or property number outgrows its field of the property key");
+
 // ---- Enumerations: words numbered from 0. ------------------------------------------
 
 constexpr const char* kBgTypeWords[] = {"IMAGEFILE", "BORDERFILL", "NONE"};

@@ -39,6 +39,13 @@ constexpr int kSkinClassWindow = kClass_WINDOW;
 
 constexpr int kSkinPropAlphaLevel = kProp_ALPHALEVEL;
 
+// Every class, part, state and property number lies below its limit here (checked
+// against the tables), so that a property key can hold the four in separate bit fields.
+constexpr int kSkinClassLimit = 64;
+constexpr int kSkinPartLimit = 64;
+constexpr int kSkinStateLimit = 64;
+constexpr int kSkinPropertyLimit = 16384;
+
 // Class number 1-30, or 0.
 int LookupClassId(std::u16string_view className);
 // Part number within the class, or 0 (also for a class without parts or no class).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image_test_util.h"
+#include "packed_skin.h"
 #include "pe_writer.h"
 #include "resource_file.h"
 #include "schema.h"
@@ -23,45 +24,12 @@ using image_test::DibSpec;
 using image_test::PngSpec;
 using image_test::WritePng;
 
-struct Image {
-  const char* resource;  // as the packer names it: IMAGES_OK_PNG
-  Bytes data;
-  bool bitmap = false;  // a BITMAP resource instead of a PNG one
-};
-
-struct Skin {
-  std::string themes = "[File.Normal]\n";
-  std::string definition;
-  std::vector<Image> images;
-  bool lastLineEnded = true;  // false: the packed text loses its last CR LF
-};
-
-PeResource Text(const char16_t* name, const std::string& utf8) {
-  PeResource r;
-  r.type = PeResourceKey::Name(u"TEXTFILE");
-  r.name = PeResourceKey::Name(name);
-  std::string error;
-  EXPECT_TRUE(SkinTextToUtf16Le(utf8, r.data, error)) << error;
-  return r;
-}
+using packed_skin::Image;
+using packed_skin::Skin;
 
 // The skin packed in memory, opened as the program opens it, and checked.
 SkinCheckResult Check(const Skin& skin, std::u16string_view theme = {}) {
-  std::vector<PeResource> resources = {Text(u"THEMES_INI", skin.themes), Text(u"NORMAL_INI", skin.definition)};
-  if (!skin.lastLineEnded) resources[1].data.resize(resources[1].data.size() - 4);
-  for (const Image& image : skin.images) {
-    PeResource r;
-    r.type = image.bitmap ? PeResourceKey::Id(kPeResourceTypeBitmap) : PeResourceKey::Name(u"PNG");
-    r.name = PeResourceKey::Name(SkinFromAscii(image.resource));
-    r.data = image.data;
-    resources.push_back(r);
-  }
-  std::string error;
-  std::vector<uint8_t> module = WritePeResourceModule(resources, PeMachine::kI386, error);
-  EXPECT_FALSE(module.empty()) << error;
-  auto file = std::make_shared<CSkinManagerResourceFile>();
-  file->OpenBytes(std::move(module), theme);
-  return CheckSkin(file, theme);
+  return CheckSkin(packed_skin::Open(skin, theme), theme);
 }
 
 // RGBA PNG of width x height whose pixel (x, y) has alpha alpha(x, y) and colour 200 0 0.

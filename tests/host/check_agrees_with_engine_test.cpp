@@ -1,0 +1,150 @@
+// Skins on which the author's check once said otherwise than the engine did: each is
+// opened once, drawn by the engine and checked, and the two must tell the same story.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "background.h"
+#include "image_test_util.h"
+#include "packed_skin.h"
+#include "schema.h"
+#include "skin_check.h"
+#include "surface.h"
+
+namespace {
+
+using image_test::Bytes;
+using image_test::PngSpec;
+using image_test::WritePng;
+using packed_skin::Skin;
+
+constexpr SkinColor kWhite = SkinRgb(255, 255, 255);
+constexpr uint32_t kWhitePixel = 0xFFFFFFFFu;
+constexpr uint32_t kRedPixel = 0xFFC80000u;
+
+// The PNG with one more chunk right after its header chunk (IHDR ends at byte 33).
+Bytes WithChunkAfterHeader(Bytes file, const char type[4], const Bytes& data) {
+  Bytes chunk;
+  for (int i = 0; i < 4; ++i) chunk.push_back(uint8_t(data.size() >> (24 - 8 * i)));
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  const uint32_t crc = uint32_t(crc32(0, chunk.data() + 4, uInt(4 + data.size())));
+  for (int i = 0; i < 4; ++i) chunk.push_back(uint8_t(crc >> (24 - 8 * i)));
+  file.insert(file.begin() + 33, chunk.begin(), chunk.end());
+  return file;
+}
+
+// A red RGB PNG of width x height, optionally with a white background colour chunk.
+Bytes RedRgbPng(uint32_t width, uint32_t height, bool background = false) {
+  PngSpec spec;
+  spec.width = width;
+  spec.height = height;
+  for (uint32_t y = 0; y < height; ++y) {
+    Bytes row;
+    for (uint32_t x = 0; x < width; ++x) row.insert(row.end(), {200, 0, 0});
+    spec.rows.push_back(row);
+  }
+  spec.hasBackground = background;
+  spec.background.red = spec.background.green = spec.background.blue = 255;
+  return WritePng(spec);
+}
+
+// What the engine draws for a part of a class on a white surface.
+struct EngineDrawing {
+  explicit EngineDrawing(const std::shared_ptr<CSkinManagerResourceFile>& file)
+      : schema(file->CreateSchema(screen)) {
+    schema->ReadProperties();
+  }
+  void Draw(SkinSurface& surface, const char16_t* className, int part, int state) {
+    const SkinRect all{0, 0, surface.Width(), surface.Height()};
+    surface.FillSolidRect(all, kWhite);
+    CSkinManagerClass* cls = schema->GetClass(className);
+    ASSERT_NE(nullptr, cls);
+    DrawThemeBackground(surface, *cls, part, state, all);
+  }
+  const FixedScreen screen;
+  std::shared_ptr<CSkinManagerSchema> schema;
+};
+
+bool AllPixels(const SkinSurface& s, uint32_t pixel) {
+  for (int32_t y = 0; y < s.Height(); ++y)
+    for (int32_t x = 0; x < s.Width(); ++x)
+      if (s.Pixel(x, y) != pixel) return false;
+  return true;
+}
+
+std::string Describe(const SkinCheckResult& r) {
+  std::string out;
+  for (const SkinFinding& f : r.findings)
+    out += std::to_string(f.line) + " " + std::string(SkinCheckCodeInfoOf(f.code).name) + ": " + f.message + "\n";
+  return out;
+}
+
+const SkinFinding* FindingOn(const SkinCheckResult& r, SkinCheckCode code, size_t line) {
+  for (const SkinFinding& f : r.findings)
+    if (f.code == code && f.line == line) return &f;
+  return nullptr;
+}
+
+// A tRNS chunk of the wrong length for an RGB image: libpng drops it and the engine draws
+// the image opaque, so the check must not take it for transparency, with or without a
+// background colour chunk.
+TEST(CheckAgreesWithEngine, AnInvalidTransparencyChunkLeavesTheImageOpaque) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "with bKGD" : "without bKGD");
+    Skin skin;
+    skin.definition = "[Button.PushButton]\nImageFile = images\\red.png\n";
+    skin.images.push_back({"IMAGES_RED_PNG", WithChunkAfterHeader(RedRgbPng(4, 4, background), "tRNS", {0, 0})});
+    // Each reads the definition's lines through its own opening of the same bytes.
+    EngineDrawing engine(packed_skin::Open(skin));
+    SkinSurface drawn(4, 4);
+    engine.Draw(drawn, u"Button", 1, 1);
+    EXPECT_TRUE(AllPixels(drawn, kRedPixel));
+
+    const SkinCheckResult checked = CheckSkin(packed_skin::Open(skin), {});
+    EXPECT_TRUE(checked.findings.empty()) << Describe(checked);
+  }
+}
+
+// An image named in a class section is drawn for its parts with each part's own margins
+// and count: margins that do not fit one frame there leave the part undrawn, and the
+// check reports them at the image's line.
+TEST(CheckAgreesWithEngine, MarginsOfASectionThatFallsBackToTheImageLine) {
+  struct Case {
+    const char* definition;
+    bool partDrawn;
+    bool reported;  // at the image's line
+  };
+  // In the last case the class's own margins do not fit: the class itself is drawn with
+  // them, so they are reported although the part is drawn.
+  const Case cases[] = {
+      {"[Button]\nImageFile = images\\ok.png\n[Button.PushButton]\nSizingMargins = 3, 3, 5, 5\n", false, true},
+      {"[Button]\nImageFile = images\\ok.png\n[Button.PushButton]\nSizingMargins = 1, 1, 1, 1\n", true, false},
+      {"[Button]\nImageFile = images\\ok.png\nSizingMargins = 3, 3, 5, 5\n[Button.PushButton]\nSizingMargins = 1, 1, 1, 1\n",
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.definition);
+    Skin skin;
+    skin.definition = c.definition;
+    skin.images.push_back({"IMAGES_OK_PNG", RedRgbPng(4, 8)});
+    // Each reads the definition's lines through its own opening of the same bytes.
+    EngineDrawing engine(packed_skin::Open(skin));
+    SkinSurface drawn(8, 8);
+    engine.Draw(drawn, u"Button", 1, 1);
+    EXPECT_EQ(c.partDrawn, AllPixels(drawn, kRedPixel));
+    EXPECT_EQ(!c.partDrawn, AllPixels(drawn, kWhitePixel));
+
+    const SkinCheckResult checked = CheckSkin(packed_skin::Open(skin), {});
+    const SkinFinding* margins = FindingOn(checked, SkinCheckCode::kMarginsExceedFrame, 2);
+    EXPECT_EQ(c.reported, margins != nullptr) << Describe(checked);
+    if (!c.partDrawn && margins) {
+      EXPECT_NE(std::string::npos, margins->message.find("BUTTON.PUSHBUTTON")) << margins->message;
+    }
+  }
+}
+
+}  // namespace
