@@ -166,7 +166,15 @@ SkinCheckResult CheckSkin(const std::shared_ptr<CSkinManagerResourceFile>& file,
     DefinitionCheck check(result.definition, recorded.get());
     run = check.Finish(ReadSkinDefinition(file, kCheckScreen, &check, recorded));
     // Called after the read: what the line reader could not reach is left in the text.
-    if (file->HasUnreadableText()) {
+    // A text past the bound is cut there, wherever the cut falls.
+    const size_t wholeBytes = file->FindByTypeName(u"TEXTFILE", file->DefinitionName()).size;
+    if (wholeBytes > kMaxTextResourceBytes) {
+      result.findings.push_back(MakeSkinFinding(
+          SkinCheckCode::kUnreadText, result.definition, run.schema->LinesRead() + 1, 1,
+          "the definition is " + std::to_string(wholeBytes) + " bytes as UTF-16: only its first " +
+              std::to_string(kMaxTextResourceBytes) + " bytes are read, so the text from here on is dropped",
+          "keep the definition under " + std::to_string(kMaxTextResourceBytes / 2) + " characters"));
+    } else if (file->HasUnreadableText()) {
       result.findings.push_back(MakeSkinFinding(SkinCheckCode::kUnreadText, result.definition,
                                                 run.schema->LinesRead() + 1, 1,
                                                 "text after the last line end (or after a U+0000 character) is never "

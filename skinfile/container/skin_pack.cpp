@@ -281,6 +281,13 @@ bool CollectSkinFiles(const fs::path& folder, SkinPackResult& result) {
           result.error = shown + ": " + error;
           return false;
         }
+        // The engine reads a text resource only up to its bound: the rest would be lost.
+        if (resource.data.size() > kMaxTextResourceBytes) {
+          result.error = shown + ": " + std::to_string(resource.data.size()) +
+                         " bytes as UTF-16, more than the " + std::to_string(kMaxTextResourceBytes) +
+                         " bytes of a text the skin engine reads";
+          return false;
+        }
         break;
       }
       case SkinFileKind::kPng:

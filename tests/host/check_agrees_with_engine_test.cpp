@@ -147,4 +147,24 @@ TEST(CheckAgreesWithEngine, MarginsOfASectionThatFallsBackToTheImageLine) {
   }
 }
 
+// A definition past the bound of a text resource: the engine never reads what follows the
+// cut, and the check reports the cut itself, not a missing line end where it falls.
+TEST(CheckAgreesWithEngine, ADefinitionPastTheTextBoundIsReportedAtTheCut) {
+  Skin skin;
+  skin.definition = "[Globals]\n";
+  const std::string comment = "; " + std::string(97, 'x') + "\n";  // 100 units with its CR LF
+  while (skin.definition.size() * 2 < kMaxTextResourceBytes) skin.definition += comment;
+  skin.definition += "TextColor = 1 2 3\n";
+
+  EngineDrawing engine(packed_skin::Open(skin));
+  EXPECT_EQ(nullptr, engine.schema->FindProperty(kSkinClassGlobals, 0, 0, kProp_TEXTCOLOR));
+
+  const SkinCheckResult checked = CheckSkin(packed_skin::Open(skin), {});
+  ASSERT_EQ(1u, checked.findings.size()) << Describe(checked);
+  const SkinFinding& cut = checked.findings[0];
+  EXPECT_EQ(SkinCheckCode::kUnreadText, cut.code);
+  EXPECT_EQ(engine.schema->LinesRead() + 1, cut.line);
+  EXPECT_NE(std::string::npos, cut.message.find(std::to_string(kMaxTextResourceBytes))) << cut.message;
+}
+
 }  // namespace

@@ -293,6 +293,10 @@ const FolderErrorCase kFolderErrors[] = {
     {"BadText", {{"themes.ini", "[File.A]\n"}, {"a.ini", "k = \xFF\n"}}, "a.ini: malformed UTF-8 at byte 4"},
     {"BadBitmap", {{"themes.ini", "[File.A]\n"}, {"a.ini", ""}, {"x/y.bmp", "GIF89a"}},
      "x/y.bmp: not a BMP file (no BM mark)"},
+    // One unit more than the engine reads of a text, and the line end the packer adds.
+    {"TextPastTheBound", {{"themes.ini", "[File.A]\n"}, {"a.ini", std::string(kMaxTextResourceBytes / 2 + 1, 'x')}},
+     "a.ini: " + std::to_string(kMaxTextResourceBytes + 6) + " bytes as UTF-16, more than the " +
+         std::to_string(kMaxTextResourceBytes) + " bytes of a text the skin engine reads"},
 };
 
 class SkinPackFolderErrors : public SkinPackFolder,
