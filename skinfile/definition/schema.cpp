@@ -91,8 +91,12 @@ uint32_t CSkinManagerSchema::SectionKey(std::u16string_view section, SectionPars
 
 SkinStatus CSkinManagerSchema::ReadProperties(SkinDefinitionSink* sink) {
   properties_.Clear();
-  // Accessors may hold records of an earlier read; their lookups must start over.
-  for (auto& entry : classes_) entry.second->ClearPropertyCache();
+  // Accessors may hold records of an earlier read; their lookups must start over, and
+  // their images, decoded under the earlier text's alpha rule, must be decoded again.
+  for (auto& entry : classes_) {
+    entry.second->ClearPropertyCache();
+    entry.second->ClearImages();
+  }
   linesRead_ = 0;
   // Every read starts from the defaults: an earlier text's alpha rule must not linger.
   premultiplyAlpha_ = true;

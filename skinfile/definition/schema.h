@@ -86,6 +86,8 @@ class CSkinManagerClass {
 
   // Forgets the cached property lookups (the records they point to are about to go).
   void ClearPropertyCache() { cache_.Clear(); }
+  // Forgets the loaded images (the text that named them is about to go).
+  void ClearImages() { images_.clear(); }
   // Entries in the property cache, absent marks included.
   size_t CachedEntries() const { return cache_.Size(); }
 

@@ -23,16 +23,26 @@ class RewritableSource : public SkinSource {
     line = lines_[next_++];
     return true;
   }
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
+  // Every image is one 32-bit pixel, half transparent.
+  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view) override {
+    ++loads;
+    auto image = std::make_unique<CSkinImage>();
+    SkinBitmap pixel;
+    pixel.width = pixel.height = 1;
+    pixel.pixels = {0x80FF0000u};
+    image->SetBitmap(std::move(pixel), true);
+    return image;
+  }
+  int loads = 0;
 
  private:
   std::vector<std::u16string> lines_;
   size_t next_ = 0;
 };
 
-constexpr int kButtonClass = 7;
-constexpr int kBorderSizeProperty = 2403;
-constexpr int kTextColorProperty = 3803;
+constexpr int kButtonClass = kClass_BUTTON;
+constexpr int kBorderSizeProperty = kProp_BORDERSIZE;
+constexpr int kTextColorProperty = kProp_TEXTCOLOR;
 
 const FixedScreen kScreen(96, 1);
 
@@ -71,6 +81,23 @@ TEST(SchemaSecondRead, AccessorAnswersFromTheNewText) {
   EXPECT_EQ(0u, button.CachedEntries());
   EXPECT_EQ(-1, button.GetInt(0, 0, kBorderSizeProperty, -1));
   EXPECT_EQ(SkinRgb(4, 5, 6), button.GetColor(0, 0, kTextColorProperty, kNoColor));
+}
+
+// Images are decoded under the alpha rule of the text being read (ALPHALEVEL): one kept
+// from the first read would be drawn under the first text's rule.
+TEST(SchemaSecondRead, ImagesAreLoadedAgain) {
+  Fixture f;
+  f.source->SetText({u"[Button]", u"IMAGEFILE=A.PNG"});
+  f.schema.ReadProperties();
+  CSkinManagerClass& button = *f.schema.GetClass(u"BUTTON");
+  ASSERT_NE(nullptr, button.GetImage(u"A.PNG"));
+  ASSERT_NE(nullptr, button.GetImage(u"A.PNG"));
+  EXPECT_EQ(1, f.source->loads);
+
+  f.source->SetText({u"[Documentation]", u"ALPHALEVEL=255", u"[Button]", u"IMAGEFILE=A.PNG"});
+  f.schema.ReadProperties();
+  ASSERT_NE(nullptr, button.GetImage(u"A.PNG"));
+  EXPECT_EQ(2, f.source->loads);
 }
 
 TEST(SchemaSecondRead, ManyRecordsReadTwice) {

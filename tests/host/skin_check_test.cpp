@@ -170,7 +170,9 @@ TEST_P(CheckCode, IsReportedOnItsLineAndNothingUnexpected) {
   const auto found = std::find_if(r.findings.begin(), r.findings.end(),
                                   [&](const SkinFinding& f) { return f.code == c.code && f.line == c.line; });
   ASSERT_NE(found, r.findings.end()) << "findings:\n" << Describe(r);
-  EXPECT_NE(found->suggestion.find(c.suggestion), std::string::npos) << Describe(r);
+  if (!c.suggestion.empty()) {
+    EXPECT_NE(found->suggestion.find(c.suggestion), std::string::npos) << Describe(r);
+  }
   EXPECT_FALSE(found->message.empty());
   for (const SkinFinding& f : r.findings)
     EXPECT_TRUE(f.code == c.code || c.also.count(f.code)) << "unexpected finding:\n" << Describe(r);
