@@ -315,6 +315,15 @@ void DefinitionCheck::CheckValue(const SkinLineReport& r) {
     return;
   }
 
+  if (use.outOfRange) {
+    Add(SkinCheckCode::kValueOutOfRange, r, valueColumn,
+        Quote(r, r.value) + " holds a number out of range: " +
+            (r.kind == SkinValueType::Color ? std::string("a colour channel outside 0 to 255 is kept modulo 256")
+             : r.kind == SkinValueType::Int ? std::string("past 32 bits the engine holds the nearest 32-bit number")
+                                            : std::string("past 32 bits the engine keeps only the low 32 bits")),
+        "write a number the property can hold");
+  }
+
   // What the scan did not read, trimmed; blanks alone are no loss.
   const std::u16string_view rest = TrimSkinSpace(r.value.substr(std::min(use.used, r.value.size())));
   const std::u16string_view read = TrimSkinSpace(r.value.substr(0, std::min(use.used, r.value.size())));

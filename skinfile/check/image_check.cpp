@@ -211,6 +211,13 @@ void ImageChecker::CheckFraming(const SkinImageUse& use, const std::string& writ
   const bool background = use.propertyId == skinprop::kImageFile;
   if (!background || cls.GetEnum(part, state, skinprop::kSizingType, kSizingStretch) == kSizingTrueSize) return;
   const SkinRect m = cls.GetRect(part, state, skinprop::kSizingMargins, 0, 0, 0, 0);
+  if ((m.left < 0 || m.right < 0 || m.top < 0 || m.bottom < 0) && reported.insert("negative margin").second) {
+    Add(SkinCheckCode::kValueOutOfRange, definition_, use.line, use.column,
+        "SIZINGMARGINS (left " + std::to_string(m.left) + ", right " + std::to_string(m.right) + ", top " +
+            std::to_string(m.top) + ", bottom " + std::to_string(m.bottom) + ")" + where +
+            " has a negative margin: the engine then drops all four and stretches image '" + written + "' whole",
+        "margins are widths of 0 or more");
+  }
   const SkinRect frame = SkinFrameRect(w, h, frames.count, frames.horizontal, 1);
   const int64_t across = int64_t(m.left) + m.right, down = int64_t(m.top) + m.bottom;
   const std::string marginFault = "margins " + std::to_string(m.left) + " " + std::to_string(m.right) + " " +

@@ -32,6 +32,7 @@ enum class SkinSeverity { kError, kWarning, kNote };
   X(kUnknownProperty, "unknown-property", kError)                                         \
   X(kBadValue, "bad-value", kError)                                                       \
   X(kPartialValue, "partial-value", kWarning)                                             \
+  X(kValueOutOfRange, "value-out-of-range", kWarning)                                     \
   X(kUnknownEnumValue, "unknown-enum-value", kError)                                      \
   X(kIntListIgnored, "intlist-ignored", kWarning)                                         \
   X(kDuplicateProperty, "duplicate-property", kWarning)                                   \

@@ -17,6 +17,9 @@ struct SkinValueUse {
   size_t lastField = 0;  // where the last field read starts (the font's style word)
   int fields = 0;        // fields assigned
   int expected = 0;      // fields the kind reads in full (the font's style is extra)
+  // A number read is held otherwise than written: a colour channel outside 0 to 255
+  // (kept modulo 256), a number past 32 bits (wrapped, or clamped for Int).
+  bool outOfRange = false;
 };
 
 // Why a header names no section, or, with kDroppedLast, that it names one although its

@@ -5,6 +5,8 @@
 // fields after it keep 0.
 #include "property_value.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 
@@ -21,6 +23,8 @@ class ValueScanner {
   // Units read so far, and where the last field read starts, from the text's start.
   size_t Read() const { return size_t(p_ - begin_); }
   size_t LastField() const { return size_t(field_ - begin_); }
+  // Whether a number read so far had more digits than 32 bits hold.
+  bool Overflowed() const { return overflowed_; }
 
   // A blank in the format: any amount of white space, none included.
   void SkipSpace() {
@@ -109,9 +113,14 @@ class ValueScanner {
 
   bool ReadDigits(const char16_t* q, unsigned base, bool negative, int32_t& out) {
     uint32_t value = 0;
+    uint64_t exact = 0;  // saturates just past 32 bits, to tell a wrapped number
     const char16_t* start = q;
-    for (int d; q != end_ && (d = DigitValue(*q, base)) >= 0; ++q) value = value * base + unsigned(d);
+    for (int d; q != end_ && (d = DigitValue(*q, base)) >= 0; ++q) {
+      value = value * base + unsigned(d);
+      exact = std::min<uint64_t>(exact * base + unsigned(d), uint64_t(1) << 32);
+    }
     if (q == start) return false;
+    if (exact > UINT32_MAX) overflowed_ = true;
     out = int32_t(negative ? 0u - value : value);
     field_ = p_;
     p_ = q;
@@ -122,6 +131,7 @@ class ValueScanner {
   const char16_t* p_;
   const char16_t* end_;
   const char16_t* field_;
+  bool overflowed_ = false;
 };
 
 // Where a scan stopped, for the skin author's check.
@@ -131,6 +141,7 @@ void NoteUse(SkinValueUse* use, const ValueScanner& s, int fields, int expected)
   use->lastField = s.LastField();
   use->fields = fields;
   use->expected = expected;
+  use->outOfRange = s.Overflowed();
 }
 
 // wcstol with base 10 where long is 32 bits: leading white space, optional sign, decimal
@@ -150,6 +161,7 @@ int32_t ParseClampedDecimal(std::u16string_view text, SkinValueUse* use) {
   if (use) {
     const bool read = i > digits;
     *use = SkinValueUse{read ? i : 0, 0, read ? 1 : 0, 1};
+    use->outOfRange = negative ? magnitude > kLimit : magnitude >= kLimit;
   }
   if (negative) return magnitude >= kLimit ? INT32_MIN : int32_t(-magnitude);
   return magnitude >= kLimit ? INT32_MAX : int32_t(magnitude);
@@ -161,6 +173,8 @@ void ParseColor(std::u16string_view text, CSkinManagerSchemaProperty& r, SkinVal
   int fields = 0;
   while (fields < 3 && s.ScanAutoBase(rgb[fields])) ++fields;
   NoteUse(use, s, fields, 3);
+  if (use)
+    for (int i = 0; i < fields; ++i) use->outOfRange |= rgb[i] < 0 || rgb[i] > 255;
   r.value[0] = int32_t(SkinRgb(uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2])));
 }
 

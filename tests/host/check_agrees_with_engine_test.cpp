@@ -147,6 +147,51 @@ TEST(CheckAgreesWithEngine, MarginsOfASectionThatFallsBackToTheImageLine) {
   }
 }
 
+// Numbers the engine holds otherwise than written: the check says so on their line.
+TEST(CheckAgreesWithEngine, NumbersOutOfRangeAreReported) {
+  struct Case {
+    const char* definition;
+    size_t line;
+    int32_t value[4];  // what the engine holds for the line's property
+  };
+  const Case cases[] = {
+      {"[Button]\nTextColor = 300 0 -1\n", 2, {int32_t(SkinRgb(44, 0, 255))}},
+      {"[Button]\nBorderSize = 99999999999\n", 2, {INT32_MAX}},
+      {"[Button]\nBorderSize = -99999999999\n", 2, {INT32_MIN}},
+      {"[Button]\nContentMargins = 1, 4294967297, 0, 0\n", 2, {1, 0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.definition);
+    Skin skin;
+    skin.definition = c.definition;
+    EngineDrawing engine(packed_skin::Open(skin));
+    const auto records = engine.schema->SortedProperties();
+    ASSERT_EQ(1u, records.size());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c.value[i], records[0].second->value[i]) << i;
+
+    const SkinCheckResult checked = CheckSkin(packed_skin::Open(skin), {});
+    EXPECT_NE(nullptr, FindingOn(checked, SkinCheckCode::kValueOutOfRange, c.line)) << Describe(checked);
+  }
+  // Within range: nothing to say.
+  Skin fine;
+  fine.definition = "[Button]\nTextColor = 255 0 0\nBorderSize = -2147483648\n";
+  EXPECT_TRUE(CheckSkin(packed_skin::Open(fine), {}).findings.empty());
+}
+
+// A negative sizing margin makes the engine drop all four: the image is stretched whole.
+TEST(CheckAgreesWithEngine, ANegativeMarginIsReported) {
+  Skin skin;
+  skin.definition = "[Button]\nImageFile = images\\ok.png\nSizingMargins = 1, -1, 1, 1\n";
+  skin.images.push_back({"IMAGES_OK_PNG", RedRgbPng(4, 8)});
+  EngineDrawing engine(packed_skin::Open(skin));
+  SkinSurface drawn(8, 8);
+  engine.Draw(drawn, u"Button", 0, 0);
+  EXPECT_TRUE(AllPixels(drawn, kRedPixel));
+
+  const SkinCheckResult checked = CheckSkin(packed_skin::Open(skin), {});
+  EXPECT_NE(nullptr, FindingOn(checked, SkinCheckCode::kValueOutOfRange, 2)) << Describe(checked);
+}
+
 // A definition past the bound of a text resource: the engine never reads what follows the
 // cut, and the check reports the cut itself, not a missing line end where it falls.
 TEST(CheckAgreesWithEngine, ADefinitionPastTheTextBoundIsReportedAtTheCut) {

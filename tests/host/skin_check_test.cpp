@@ -126,6 +126,8 @@ std::vector<CodeCase> Cases() {
        {"[File.Normal]\n", "[Globals]\nBorderSize = 12px\n", {}}},
       {"FontStyleNotBold", C::kPartialValue, 2, "", {},
        {"[File.Normal]\n", "[SysMetrics]\nCaptionFont = Tahoma, 8, Italic\n", {}}},
+      {"ColourChannelOutOfRange", C::kValueOutOfRange, 2, "", {},
+       {"[File.Normal]\n", "[Globals]\nTextColor = 300 0 0\n", {}}},
       {"UnknownEnumValue", C::kUnknownEnumValue, 2, "STRETCH", {},
        {"[File.Normal]\n", "[Globals]\nSizingType = Strech\n", {}}},
       {"IntListIgnored", C::kIntListIgnored, 3, "", {},
