@@ -39,6 +39,7 @@ class WindowsSystemCalls final : public SystemCalls {
   UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs) override { return ::SetTimer(window, id, elapseMs, nullptr); }
   BOOL KillTimer(HWND window, UINT_PTR id) override { return ::KillTimer(window, id); }
   DWORD GetTickCount() override { return ::GetTickCount(); }
+  DWORD GetMessageTime() override { return DWORD(::GetMessageTime()); }
   BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override { return ::Shell_NotifyIconW(message, data); }
   DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) override {
     return ::GetModuleFileNameW(module, buffer, size);

@@ -49,6 +49,8 @@ class SystemCalls {
   virtual UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs) = 0;
   virtual BOOL KillTimer(HWND window, UINT_PTR id) = 0;
   virtual DWORD GetTickCount() = 0;
+  // When the message being handled was sent: for input, when the key was pressed.
+  virtual DWORD GetMessageTime() = 0;
 
   // The notification area (shell32).
   virtual BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) = 0;

@@ -1,5 +1,7 @@
 #include "hot_key_release.h"
 
+#include <cstdint>
+
 #include "system_calls.h"
 
 namespace {
@@ -16,8 +18,10 @@ bool HotKeyReleaseWait::HotKeysUp() {
   return true;
 }
 
-bool HotKeyReleaseWait::Press(HWND window) {
+bool HotKeyReleaseWait::Press(HWND window, DWORD pressedAt) {
   if (m_waiting) return false;
+  // Signed difference of tick counts: right across their wrap.
+  if (m_ended && int32_t(pressedAt - m_endedAt) < 0) return false;
   if (HotKeysUp()) return true;
   SystemCalls& sys = GetSystemCalls();
   // Without a timer there is nothing to wait with: act at once, as before.
@@ -36,6 +40,8 @@ bool HotKeyReleaseWait::Poll(HWND window) {
   const DWORD waited = GetSystemCalls().GetTickCount() - m_startedAt;
   if (!HotKeysUp() && waited < kLongestWaitMs) return false;
   Cancel(window);
+  m_ended = true;
+  m_endedAt = GetSystemCalls().GetTickCount();
   return true;
 }
 

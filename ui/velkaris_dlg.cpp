@@ -260,7 +260,7 @@ void CVelkarisDlg::ConfirmAndForceShutdown(const wchar_t* warning, int action) {
 LRESULT CVelkarisDlg::OnHotKey(WPARAM wParam, LPARAM) {
   if (wParam != WPARAM(m_atomHotKey)) return 0;
   // The display goes off once the keys are up; their release would wake it again.
-  if (m_hotKeyRelease.Press(m_hWnd)) OnMonitorOff();
+  if (m_hotKeyRelease.Press(m_hWnd, GetSystemCalls().GetMessageTime())) OnMonitorOff();
   return 1;
 }
 

@@ -202,9 +202,16 @@ class WineDesktop {
   }
 
   // Gives the virtual desktop's X window the keyboard focus, so that key presses from
-  // xdotool reach Wine.
+  // xdotool reach Wine. Done when the focus is on the desktop or inside it: Wine may hand
+  // it on to a window within, where `windowfocus --sync`, which waits for the very window
+  // it was given, would wait for ever.
   bool FocusDesktop() {
-    return RunUnix("/bin/sh", {"-c", "xdotool search --name \"^$0 - \" windowfocus --sync", m_name});
+    return RunUnix("/bin/sh", {"-c",
+                               "w=$(xdotool search --name \"^$0 - \" | head -n 1); [ -n \"$w\" ] || exit 1; "
+                               "xdotool windowfocus \"$w\" || exit 1; "
+                               "for i in $(seq 1 200); do [ \"$(xdotool getwindowfocus)\" = \"$w\" ] && exit 0; "
+                               "sleep 0.05; done; exit 1",
+                               m_name});
   }
 
   void Stop() {

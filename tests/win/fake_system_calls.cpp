@@ -152,6 +152,7 @@ BOOL RecordingSystemCalls::KillTimer(HWND window, UINT_PTR id) {
 }
 
 DWORD RecordingSystemCalls::GetTickCount() { return tickCount; }
+DWORD RecordingSystemCalls::GetMessageTime() { return messageTime.value_or(tickCount); }
 
 DWORD RecordingSystemCalls::GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) {
   if (!modulePath) return ::GetModuleFileNameW(module, buffer, size);

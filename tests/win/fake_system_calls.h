@@ -49,6 +49,7 @@ class RecordingSystemCalls : public SystemCalls {
   BOOL iconModifies = TRUE;  // what NIM_MODIFY answers
   std::set<int> keysDown;    // virtual keys GetAsyncKeyState reports held
   DWORD tickCount = 1000;    // what GetTickCount answers
+  std::optional<DWORD> messageTime;  // what GetMessageTime answers; the tick count while unset
   bool timersStart = true;   // SetTimer starts a real timer; false: it fails
   // GetModuleFileNameW: the real one while unset; otherwise this path, cut to the buffer
   // as the system cuts it (the last unit becomes the terminator, the size is answered).
@@ -93,6 +94,7 @@ class RecordingSystemCalls : public SystemCalls {
   UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs) override;
   BOOL KillTimer(HWND window, UINT_PTR id) override;
   DWORD GetTickCount() override;
+  DWORD GetMessageTime() override;
   BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override;
   DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) override;
   DWORD GetFileAttributesW(const wchar_t* path) override;

@@ -171,6 +171,26 @@ TEST(HotKeyRelease, PressesWhileWaitingGiveOneDisplayOff) {
   });
 }
 
+TEST(HotKeyRelease, APressMadeDuringTheWaitButHandledAfterItIsTakenIntoIt) {
+  RecordingSystemCalls sys;
+  DialogUnderTest dlg(sys);
+  dlg.Run([&](DialogUnderTest& d) {
+    PressHolding(sys, d);
+    const DWORD secondPress = sys.tickCount + 100;
+    sys.tickCount += 400;
+    sys.keysDown.clear();
+    Tick(d);
+    // The second press's message, queued behind the release, is handled only now.
+    sys.messageTime = secondPress;
+    sys.tickCount += 50;
+    EXPECT_EQ(1, Press(d));
+    EXPECT_EQ(Then({kStartWait, kEndWait}, kDisplayOff), sys.calls) << "one display off";
+    sys.messageTime = sys.tickCount;
+    Press(d);
+    EXPECT_EQ(Then(Then({kStartWait, kEndWait}, kDisplayOff), kDisplayOff), sys.calls) << "a press after it acts";
+  });
+}
+
 TEST(HotKeyRelease, WithoutATimerTheDisplayGoesOffAtOnce) {
   RecordingSystemCalls sys;
   sys.timersStart = false;

@@ -38,6 +38,7 @@ class PreviewSystemCalls final : public SystemCalls {
   }
   BOOL KillTimer(HWND window, UINT_PTR id) override { return ::KillTimer(window, id); }
   DWORD GetTickCount() override { return ::GetTickCount(); }
+  DWORD GetMessageTime() override { return DWORD(::GetMessageTime()); }
 
   BOOL Shell_NotifyIconW(DWORD, NOTIFYICONDATAW*) override { return TRUE; }
 
