@@ -207,35 +207,11 @@ class SkinnedWindows : public testing::Test {
   }
   // The window's pixels (0xRRGGBB) as a full WM_PRINT draws them, and a point of a child's
   // client area in the window's coordinates.
-  struct Printed {
-    int width = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(POINT p) const { return pixels[size_t(p.y * width + p.x)] & 0xFFFFFF; }
+  struct Printed : skintest::PrintedWindow {
+    uint32_t At(POINT p) const { return PrintedWindow::At(p.x, p.y); }
   };
   static Printed Print(HWND hwnd) {
-    RECT r;
-    ::GetWindowRect(hwnd, &r);
-    Printed printed;
-    printed.width = r.right - r.left;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = printed.width;
-    info.bmiHeader.biHeight = -(r.bottom - r.top);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    ::SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN);
-    ::GdiFlush();
-    const auto* first = static_cast<const uint32_t*>(bits);
-    printed.pixels.assign(first, first + size_t(printed.width) * size_t(r.bottom - r.top));
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::DeleteObject(bitmap);
-    return printed;
+    return {skintest::PrintWindowPixels(hwnd, PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN)};
   }
   static POINT InWindow(HWND window, HWND child, POINT p) {
     RECT w;
