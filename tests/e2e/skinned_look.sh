@@ -223,7 +223,9 @@ fi
 
 # ---- The house skin at 96, 144 and 192 DPI ------------------------------------------
 # Sizes measured in the screenshots: the caption band (the frame's top edge with it), the
-# frame's side and bottom, the icon, the close button's glyph and its lit plate.
+# frame's side and bottom, the icon, the close button's glyph and its lit plate. The
+# glyph's anti-aliased strokes have no sharp edge to measure: its size is shown, not
+# compared (the plate around it is).
 measure_dpi() {
   local dpi=$1 iw ih gl gt gw gh pw ph
   shoot "$main" "house-$dpi-main"
@@ -238,6 +240,8 @@ measure_dpi() {
   echo "$ct $cl $((mh - cb)) $iw $ih $gw $gh $pw $ph"
 }
 names=(caption-band frame-side frame-bottom icon-width icon-height glyph-width glyph-height plate-width plate-height)
+compared=(0 1 2 3 4 7 8)
+outer_prefix=${WINEPREFIX-}
 for dpi in 96 144 192; do
   export WINEPREFIX=$work/prefix-$dpi
   "$VK_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1 &&
@@ -249,7 +253,7 @@ for dpi in 96 144 192; do
     if [ "$dpi" = 96 ]; then
       base=("${sizes[@]}")
     else
-      for i in "${!names[@]}"; do
+      for i in "${compared[@]}"; do
         # Within one pixel of the 96-DPI size times DPI / 96.
         diff=$((sizes[i] * 96 - base[i] * dpi))
         [ "${diff#-}" -le 96 ] || fail "$dpi DPI: ${names[$i]} is ${sizes[$i]}, at 96 DPI ${base[$i]}"
@@ -259,8 +263,8 @@ for dpi in 96 144 192; do
     warning_box "house-$dpi"
     finish "house-$dpi"
   fi
-  unset WINEPREFIX
 done
+if [ -n "$outer_prefix" ]; then export WINEPREFIX=$outer_prefix; else unset WINEPREFIX; fi
 
 # ---- No skin, and a corrupt one: the system's look, a working program ---------------
 for look in system corrupt; do
