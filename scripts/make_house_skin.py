@@ -3,7 +3,11 @@
 
 Pure standard library: shapes are rasterised with 4 x 4 supersampling for smooth edges
 and written as 8-bit RGBA PNG files with our own small encoder (zlib for the data).
-The PNGs are committed; the build only packs them. Run again after changing a colour:
+Every image is drawn for 96, 144 and 192 DPI (NAME.png, NAME_144.png, NAME_192.png): the
+skin picks the one for the window's DPI, so that edges stay sharp at 150 and 200 %.
+Sizes are given at 96 DPI and scaled with px(), which rounds as the engine scales the
+skin's margins. The PNGs are committed; the build only packs them. Run again after
+changing a colour:
 
     python3 scripts/make_house_skin.py [OUT_DIR]
 """
@@ -39,6 +43,18 @@ GLYPH_PUSHED = (236, 240, 244)
 GLYPH_DISABLED = (112, 120, 132)
 
 SS = 4  # subsamples per pixel side
+
+# The DPIs the images are drawn for, and the file name suffix of each.
+DPIS = {96: "", 144: "_144", 192: "_192"}
+# The caption buttons' plates carry a glyph, which keeps them on their one image: the
+# engine stretches it by its sizing margins at every DPI.
+ONE_DPI_ONLY = {"caption_button", "close_button"}
+scale = 1.0  # DPI / 96 of the images being drawn
+
+
+def px(n):
+    """A length of n pixels at 96 DPI, at the DPI being drawn, rounded half up."""
+    return int(n * scale + 0.5)
 
 
 # ---- Canvas ---------------------------------------------------------------------------
@@ -161,47 +177,50 @@ def write_png(path, canvas):
 def caption_frame(c):
     """12 x 30: outline left, right and top, a soft vertical gradient, the line at the
     bottom (sizing margins 1, 1, 1, 2)."""
-    w, h = 12, 30
+    w, h, line, edge = px(12), px(30), px(2), px(1)
     img = Canvas(w, h)
     for y in range(h):
-        color = mix(c["top"], c["body"], (y - 1) / (h - 4)) if y < h - 2 else c["line"]
+        color = mix(c["top"], c["body"], (y - edge) / (h - line - 2 * edge)) if y < h - line else c["line"]
         img.rect(0, y, w, y + 1, color)
-    img.rect(0, 0, w, 1, c["outline"])
-    img.rect(0, 0, 1, h, c["outline"])
-    img.rect(w - 1, 0, w, h, c["outline"])
+    img.rect(0, 0, w, edge, c["outline"])
+    img.rect(0, 0, edge, h, c["outline"])
+    img.rect(w - edge, 0, w, h, c["outline"])
     return img
 
 
 def side_frame(c, outline_left):
     """4 x 8: the outline on the window's outer side, the body inside."""
-    img = Canvas(4, 8)
-    img.rect(0, 0, 4, 8, c["body"])
-    x = 0 if outline_left else 3
-    img.rect(x, 0, x + 1, 8, c["outline"])
+    w, h, edge = px(4), px(8), px(1)
+    img = Canvas(w, h)
+    img.rect(0, 0, w, h, c["body"])
+    x = 0 if outline_left else w - edge
+    img.rect(x, 0, x + edge, h, c["outline"])
     return img
 
 
 def bottom_frame(c):
     """12 x 4: the body with the outline at the bottom and both ends (margins 4, 4, 0, 0)."""
-    img = Canvas(12, 4)
-    img.rect(0, 0, 12, 4, c["body"])
-    img.rect(0, 3, 12, 4, c["outline"])
-    img.rect(0, 0, 1, 4, c["outline"])
-    img.rect(11, 0, 12, 4, c["outline"])
+    w, h, edge = px(12), px(4), px(1)
+    img = Canvas(w, h)
+    img.rect(0, 0, w, h, c["body"])
+    img.rect(0, h - edge, w, h, c["outline"])
+    img.rect(0, 0, edge, h, c["outline"])
+    img.rect(w - edge, 0, w, h, c["outline"])
     return img
 
 
 def caption_button(overlay, alpha):
     """28 x 20: a rounded plate over the caption, or nothing when alpha is 0."""
-    img = Canvas(28, 20)
+    img = Canvas(px(28), px(20))
     if alpha > 0:
-        img.fill(rounded(0, 0, 28, 20, 4), overlay, alpha)
+        img.fill(rounded(0, 0, img.width, img.height, 4 * scale), overlay, alpha)
     return img
 
 
 def glyph(shape, color):
-    img = Canvas(10, 10)
-    img.fill(shape, color)
+    """10 x 10, the shape drawn in units of the 96-DPI glyph."""
+    img = Canvas(px(10), px(10))
+    img.fill(lambda fx, fy: shape(fx / scale, fy / scale), color)
     return img
 
 
@@ -211,50 +230,49 @@ MIN_SHAPE = segment(1.5, 5.5, 8.5, 5.5, 1.2)
 
 def sys_glyph(color_fill, color_mark):
     """A small accent tile with a light mark: the program's sign in the caption."""
-    img = Canvas(10, 10)
-    img.fill(rounded(0.5, 0.5, 9.5, 9.5, 2.2), color_fill)
-    img.fill(rounded(3.0, 3.0, 7.0, 7.0, 1.2), color_mark)
+    img = Canvas(px(10), px(10))
+    tile, mark = rounded(0.5, 0.5, 9.5, 9.5, 2.2), rounded(3.0, 3.0, 7.0, 7.0, 1.2)
+    img.fill(lambda fx, fy: tile(fx / scale, fy / scale), color_fill)
+    img.fill(lambda fx, fy: mark(fx / scale, fy / scale), color_mark)
     return img
 
 
 def push_button(border, fill, ring=None):
     """20 x 22: a flat rounded button with a one-pixel border (margins 5, 5, 5, 5)."""
-    w, h = 20, 22
+    w, h, edge = px(20), px(22), px(1)
     img = Canvas(w, h)
-    img.fill(rounded(0, 0, w, h, 4), border)
+    img.fill(rounded(0, 0, w, h, 4 * scale), border)
     if ring:
-        img.fill(rounded(1, 1, w - 1, h - 1, 3), ring)
-        img.fill(rounded(2, 2, w - 2, h - 2, 2.2), fill)
+        img.fill(rounded(edge, edge, w - edge, h - edge, 3 * scale), ring)
+        img.fill(rounded(2 * edge, 2 * edge, w - 2 * edge, h - 2 * edge, 2.2 * scale), fill)
     else:
-        img.fill(rounded(1, 1, w - 1, h - 1, 3), fill)
+        img.fill(rounded(edge, edge, w - edge, h - edge, 3 * scale), fill)
     return img
 
 
-def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "skins", "house", "images")
-    os.makedirs(out, exist_ok=True)
+def images():
+    """The images at the DPI being drawn, by name."""
     states = [ACTIVE, INACTIVE]
     white, black, red = (255, 255, 255), (0, 0, 0), (200, 48, 48)
     glyph_colors = [GLYPH_NORMAL, GLYPH_HOT, GLYPH_PUSHED, GLYPH_DISABLED]
-    images = {
+    return {
         # WINDOW caption: active, inactive, disabled (drawn like inactive). Frame parts
         # have no states of their own; their frame 1 is active, frame 2 inactive.
-        "caption.png": stack([caption_frame(c) for c in states + [INACTIVE]]),
-        "frame_left.png": stack([side_frame(c, True) for c in states]),
-        "frame_right.png": stack([side_frame(c, False) for c in states]),
-        "frame_bottom.png": stack([bottom_frame(c) for c in states]),
+        "caption": stack([caption_frame(c) for c in states + [INACTIVE]]),
+        "frame_left": stack([side_frame(c, True) for c in states]),
+        "frame_right": stack([side_frame(c, False) for c in states]),
+        "frame_bottom": stack([bottom_frame(c) for c in states]),
         # Caption buttons: normal, hot, pushed, disabled.
-        "caption_button.png": stack([caption_button(white, 0), caption_button(white, 0.16),
-                                     caption_button(black, 0.28), caption_button(white, 0)]),
-        "close_button.png": stack([caption_button(white, 0), caption_button(red, 1.0),
-                                   caption_button((160, 36, 36), 1.0), caption_button(white, 0)]),
-        "close_glyph.png": stack([glyph(CLOSE_SHAPE, c) for c in glyph_colors]),
-        "min_glyph.png": stack([glyph(MIN_SHAPE, c) for c in glyph_colors]),
-        "sys_glyph.png": stack([sys_glyph(ACCENT, white), sys_glyph((104, 166, 236), white),
-                                sys_glyph(ACCENT_DARK, white), sys_glyph((96, 104, 116), (150, 156, 164))]),
+        "caption_button": stack([caption_button(white, 0), caption_button(white, 0.16),
+                                 caption_button(black, 0.28), caption_button(white, 0)]),
+        "close_button": stack([caption_button(white, 0), caption_button(red, 1.0),
+                               caption_button((160, 36, 36), 1.0), caption_button(white, 0)]),
+        "close_glyph": stack([glyph(CLOSE_SHAPE, c) for c in glyph_colors]),
+        "min_glyph": stack([glyph(MIN_SHAPE, c) for c in glyph_colors]),
+        "sys_glyph": stack([sys_glyph(ACCENT, white), sys_glyph((104, 166, 236), white),
+                            sys_glyph(ACCENT_DARK, white), sys_glyph((96, 104, 116), (150, 156, 164))]),
         # Push button: normal, hot, pressed, disabled, defaulted.
-        "push_button.png": stack([
+        "push_button": stack([
             push_button((190, 196, 204), (255, 255, 255)),
             push_button(ACCENT, (236, 244, 253)),
             push_button(ACCENT_DARK, (214, 228, 244)),
@@ -262,9 +280,20 @@ def main():
             push_button(ACCENT, (255, 255, 255), ring=ACCENT_PALE),
         ]),
     }
-    for name, canvas in images.items():
-        write_png(os.path.join(out, name), canvas)
-        print(f"{name}: {canvas.width} x {canvas.height}")
+
+
+def main():
+    global scale
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "skins", "house", "images")
+    os.makedirs(out, exist_ok=True)
+    for dpi, suffix in DPIS.items():
+        scale = dpi / 96
+        for name, canvas in images().items():
+            if suffix and name in ONE_DPI_ONLY:
+                continue
+            write_png(os.path.join(out, name + suffix + ".png"), canvas)
+            print(f"{name}{suffix}.png: {canvas.width} x {canvas.height}")
 
 
 if __name__ == "__main__":

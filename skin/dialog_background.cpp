@@ -3,6 +3,7 @@
 #include "paint_buffer.h"
 #include "skin_manager.h"
 #include "skinned_window.h"
+#include "window_dpi.h"
 #include "window_painter.h"
 
 namespace {
@@ -18,16 +19,18 @@ void DialogBackground::PaintInto(HDC dc) {
   if (client.cx <= 0 || client.cy <= 0) return;
   PaintBuffer& buffer = manager_.Buffer();
   if (!buffer.Begin(client.cx, client.cy)) return;
-  PaintDialogBackground(manager_, buffer.Surface(), POINT{0, 0}, client);
+  PaintDialogBackground(manager_, buffer.Surface(), POINT{0, 0}, client, WindowDpi(window_.Hwnd()));
   buffer.CopyTo(dc, 0, 0);
 }
 
 HBRUSH DialogBackground::PatternBrush(SIZE client) {
-  if (patternBrush_ && patternSize_.cx == client.cx && patternSize_.cy == client.cy) return patternBrush_.Get();
+  const int dpi = WindowDpi(window_.Hwnd());
+  if (patternBrush_ && patternSize_.cx == client.cx && patternSize_.cy == client.cy && patternDpi_ == dpi)
+    return patternBrush_.Get();
   patternBrush_.Reset();
   PaintBuffer& buffer = manager_.Buffer();
   if (!buffer.Begin(client.cx, client.cy)) return nullptr;
-  PaintDialogBackground(manager_, buffer.Surface(), POINT{0, 0}, client);
+  PaintDialogBackground(manager_, buffer.Surface(), POINT{0, 0}, client, dpi);
   // A pattern brush copies its bitmap: one compatible with the screen, filled from the
   // buffer, serves only for the making.
   BitmapHandle bitmap;
@@ -43,6 +46,7 @@ HBRUSH DialogBackground::PatternBrush(SIZE client) {
   }
   patternBrush_.Reset(::CreatePatternBrush(bitmap.Get()));
   patternSize_ = client;
+  patternDpi_ = dpi;
   return patternBrush_.Get();
 }
 

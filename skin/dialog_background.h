@@ -33,9 +33,10 @@ class DialogBackground {
   const SkinnedWindow& window_;
   CSkinManager& manager_;
   // The background as a brush for the controls, when it is an image, and the client
-  // size it was made for.
+  // size and DPI it was made for.
   BrushHandle patternBrush_;
   SIZE patternSize_{};
+  int patternDpi_ = 0;
   // The plain background colour as a brush, when it is not the button face's.
   BrushHandle solidBrush_;
   COLORREF solidColor_ = 0;

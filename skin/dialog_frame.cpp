@@ -8,6 +8,7 @@
 #include "paint_buffer.h"
 #include "skin_manager.h"
 #include "skinned_window.h"
+#include "window_dpi.h"
 #include "window_painter.h"
 
 namespace {
@@ -65,13 +66,17 @@ void DialogFrame::EnsureKnown() {
   known_ = true;
 }
 
+int DialogFrame::Dpi() const { return WindowDpi(Window()); }
+
 const FrameMetrics& DialogFrame::Metrics() const {
   const DWORD style = StyleOf(Window()), exStyle = ExStyleOf(Window());
-  if (!metricsValid_ || style != metricsStyle_ || exStyle != metricsExStyle_ ||
+  const int dpi = Dpi();
+  if (!metricsValid_ || style != metricsStyle_ || exStyle != metricsExStyle_ || dpi != metricsDpi_ ||
       metricsGeneration_ != manager_.Generation()) {
-    metrics_ = SkinFrameMetrics(manager_, style, exStyle);
+    metrics_ = SkinFrameMetrics(manager_, style, exStyle, dpi);
     metricsStyle_ = style;
     metricsExStyle_ = exStyle;
+    metricsDpi_ = dpi;
     metricsGeneration_ = manager_.Generation();
     metricsValid_ = true;
   }
@@ -110,7 +115,7 @@ bool DialogFrame::ButtonEnabled(CaptionButton b) const {
 }
 
 bool DialogFrame::Look::operator==(const Look& other) const {
-  return width == other.width && height == other.height && style == other.style && exStyle == other.exStyle &&
+  return width == other.width && height == other.height && dpi == other.dpi && style == other.style && exStyle == other.exStyle &&
          active == other.active && text == other.text && icon == other.icon &&
          std::equal(std::begin(buttonStates), std::end(buttonStates), std::begin(other.buttonStates));
 }
@@ -119,12 +124,13 @@ void DialogFrame::PaintInto(HDC windowDc) {
   EnsureKnown();
   FramePaint f;
   f.layout = Layout();
+  f.dpi = metricsDpi_;  // the DPI the layout's sizes were worked out for
   f.active = active_;
   f.text = text_;
   f.icon = icon_;
   f.tracker = &buttons_.Tracker();
   for (CaptionButton b : kCaptionButtons) f.enabled[int(b)] = ButtonEnabled(b);
-  Look look{f.layout.Width(), f.layout.Height(), StyleOf(Window()), ExStyleOf(Window()), f.active, f.text, f.icon};
+  Look look{f.layout.Width(), f.layout.Height(), f.dpi, StyleOf(Window()), ExStyleOf(Window()), f.active, f.text, f.icon};
   for (CaptionButton b : kCaptionButtons) look.buttonStates[int(b)] = f.tracker->StateOf(b, f.enabled[int(b)]);
 
   // The bands around the client area, copied one by one: cheaper than clipping the
@@ -202,9 +208,26 @@ void DialogFrame::FitCreatedWindow() {
 }
 
 void DialogFrame::OnSkinChanged(bool skinNow) {
-  const HWND hwnd = Window();
   buttons_.Reset();
-  active_ = ::GetActiveWindow() == hwnd;
+  active_ = ::GetActiveWindow() == Window();
+  FitFrameToClient(skinNow);
+}
+
+void DialogFrame::OnDpiChanged(const RECT& suggested) {
+  if (!Drawn()) return;
+  RECT window{};
+  ::GetWindowRect(Window(), &window);
+  if (!::EqualRect(&window, &suggested))
+    ::SetWindowPos(Window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The suggestion is made for the system's frame; the skin's at the new DPI has other
+  // sizes.
+  FitFrameToClient(true);
+  ::RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void DialogFrame::FitFrameToClient(bool skinFrame) {
+  const HWND hwnd = Window();
   const DWORD style = StyleOf(hwnd), exStyle = ExStyleOf(hwnd);
   if ((style & WS_CAPTION) != WS_CAPTION || ::IsIconic(hwnd)) return;
   // The caption's height may change: keep the client area's size, and the window's
@@ -213,8 +236,8 @@ void DialogFrame::OnSkinChanged(bool skinNow) {
   ::GetWindowRect(hwnd, &window);
   ::GetClientRect(hwnd, &client);
   RECT frame{};
-  if (skinNow) {
-    const FrameMetrics m = SkinFrameMetrics(manager_, style, exStyle);
+  if (skinFrame) {
+    const FrameMetrics m = SkinFrameMetrics(manager_, style, exStyle, Dpi());
     frame = RECT{-m.sideX, -(m.sideY + m.captionHeight), m.sideX, m.sideY};
   } else {
     ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);

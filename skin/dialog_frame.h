@@ -38,6 +38,10 @@ class DialogFrame final : public CaptionButtonHost {
   void FitCreatedWindow();
   // The skin changed: keep the client area's size under the new caption.
   void OnSkinChanged(bool skinNow);
+  // The window moved to a monitor of another DPI (WM_DPICHANGED), after the window's own
+  // processing: take the rectangle the system suggests when that processing did not,
+  // lay the frame out again at the new DPI around the client area and draw it at once.
+  void OnDpiChanged(const RECT& suggested);
 
   // Draws the whole frame into `windowDc` (window coordinates), the client area left out.
   void PaintInto(HDC windowDc);
@@ -56,10 +60,15 @@ class DialogFrame final : public CaptionButtonHost {
   void RefreshText();
   void RefreshCloseEnabled();
   const FrameMetrics& Metrics() const;
+  int Dpi() const;
+  // Sizes the window so that its client area keeps its size under the frame in force
+  // (the skin's, or the system's when `skinFrame` is false), its centre where it is.
+  void FitFrameToClient(bool skinFrame);
 
   // What the frame's pixels depend on under one skin.
   struct Look {
     LONG width = 0, height = 0;
+    int dpi = 0;
     DWORD style = 0, exStyle = 0;
     bool active = false;
     std::wstring text;
@@ -79,6 +88,7 @@ class DialogFrame final : public CaptionButtonHost {
   // The frame's sizes for the style and skin they were computed for.
   mutable FrameMetrics metrics_;
   mutable DWORD metricsStyle_ = 0, metricsExStyle_ = 0;
+  mutable int metricsDpi_ = 0;
   mutable uint32_t metricsGeneration_ = 0;
   mutable bool metricsValid_ = false;
   PaintCache<Look> cache_;

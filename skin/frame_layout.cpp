@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-// Space between the caption bar's edge, its buttons and its text.
-constexpr int kButtonMargin = 2;
-constexpr int kTextMargin = 4;
-}  // namespace
-
 FrameStyle FrameStyleOf(DWORD style, DWORD exStyle) {
   FrameStyle f;
   f.caption = (style & WS_CAPTION) == WS_CAPTION;
@@ -22,7 +16,7 @@ FrameStyle FrameStyleOf(DWORD style, DWORD exStyle) {
   return f;
 }
 
-FrameLayout::FrameLayout(int width, int height, const FrameStyle& style, const FrameMetrics& m) : style_(style) {
+FrameLayout::FrameLayout(int width, int height, const FrameStyle& style, const FrameMetrics& m) : style_(style), cornerReach_(m.cornerReach) {
   window_ = {0, 0, width, height};
   const int top = m.sideY + (style.caption ? m.captionHeight : 0);
   client_ = {m.sideX, top, std::max(m.sideX, width - m.sideX), std::max(top, height - m.sideY)};
@@ -36,25 +30,25 @@ FrameLayout::FrameLayout(int width, int height, const FrameStyle& style, const F
   const RECT bar{m.sideX, m.sideY, width - m.sideX, top - 1};
   const int barHeight = bar.bottom - bar.top;
   const int buttonTop = bar.top + (barHeight - m.buttonHeight) / 2;
-  int right = bar.right - kButtonMargin;
+  int right = bar.right - m.buttonMargin;
   auto place = [&](CaptionButton b, int gapAfter) {
     has_[int(b)] = true;
     buttons_[int(b)] = {right - m.buttonWidth, buttonTop, right, buttonTop + m.buttonHeight};
     right -= m.buttonWidth + gapAfter;
   };
-  if (style.sysMenu) place(CaptionButton::kClose, kButtonMargin);
+  if (style.sysMenu) place(CaptionButton::kClose, m.buttonMargin);
   if (style.maxBox) place(CaptionButton::kMax, 0);
-  if (style.minBox) place(CaptionButton::kMin, kButtonMargin);
-  if (style.help) place(CaptionButton::kHelp, kButtonMargin);
+  if (style.minBox) place(CaptionButton::kMin, m.buttonMargin);
+  if (style.help) place(CaptionButton::kHelp, m.buttonMargin);
 
-  int textLeft = bar.left + kTextMargin;
+  int textLeft = bar.left + m.textMargin;
   if (style.icon && style.sysMenu && !style.toolWindow) {
     hasIcon_ = true;
     const int iconTop = bar.top + (barHeight - m.iconSize) / 2;
-    icon_ = {bar.left + kButtonMargin, iconTop, bar.left + kButtonMargin + m.iconSize, iconTop + m.iconSize};
-    textLeft = icon_.right + kTextMargin;
+    icon_ = {bar.left + m.buttonMargin, iconTop, bar.left + m.buttonMargin + m.iconSize, iconTop + m.iconSize};
+    textLeft = icon_.right + m.textMargin;
   }
-  text_ = {textLeft, bar.top, std::max(textLeft, right - kTextMargin + kButtonMargin), bar.bottom};
+  text_ = {textLeft, bar.top, std::max(textLeft, right - m.textMargin + m.buttonMargin), bar.bottom};
 }
 
 CaptionButton FrameLayout::ButtonAt(POINT p) const {
@@ -74,7 +68,7 @@ LRESULT FrameLayout::HitTest(POINT p) const {
   const bool onTop = p.y < sideY, onBottom = p.y >= bottom_.top;
   if (style_.sizable && (onLeft || onRight || onTop || onBottom)) {
     // Corners reach a little along the sides, as the system's do.
-    const int corner = sideY + 16;
+    const int corner = sideY + cornerReach_;
     const bool nearLeft = p.x < corner, nearRight = p.x >= Width() - corner;
     const bool nearTop = p.y < corner, nearBottom = p.y >= Height() - corner;
     if (onTop) return nearLeft ? HTTOPLEFT : (nearRight ? HTTOPRIGHT : HTTOP);

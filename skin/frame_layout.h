@@ -27,6 +27,11 @@ struct FrameMetrics {
   int captionHeight = 0;  // caption bar with the line below it (the skin's SM_CYCAPTION)
   int buttonWidth = 0, buttonHeight = 0;
   int iconSize = 16;
+  // Space between the caption bar's edge, its buttons and its text, and how far a
+  // sizable frame's corners reach along its sides.
+  int buttonMargin = 2;
+  int textMargin = 4;
+  int cornerReach = 16;
 };
 
 class FrameLayout {
@@ -59,6 +64,7 @@ class FrameLayout {
 
  private:
   FrameStyle style_;
+  int cornerReach_ = 16;
   RECT window_{}, client_{}, caption_{}, left_{}, right_{}, bottom_{}, text_{}, icon_{};
   bool hasIcon_ = false;
   bool has_[kCaptionButtonCount] = {};

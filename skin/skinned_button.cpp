@@ -5,6 +5,7 @@
 
 #include "paint_buffer.h"
 #include "skin_manager.h"
+#include "window_dpi.h"
 #include "window_painter.h"
 
 bool SkinnedButton::Draws(DWORD style) {
@@ -54,6 +55,7 @@ bool SkinnedButton::PaintInto(HDC dc) {
   p.hidePrefix = (uiState_ & UISF_HIDEACCEL) != 0;
   p.multiline = (::GetWindowLongPtrW(Hwnd(), GWL_STYLE) & BS_MULTILINE) != 0;
   p.place = PlaceOf(Hwnd());
+  p.dpi = WindowDpi(Hwnd());
   cache_.CopyTo(dc, std::move(p), Manager().Generation(), Manager().Buffer(),
                 [this](PaintBuffer& buffer, const PushButtonPaint& look) { return PaintPushButton(Manager(), buffer, look); });
   return true;

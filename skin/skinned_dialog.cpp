@@ -49,6 +49,18 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PRINT:
       Print(reinterpret_cast<HDC>(wParam), lParam);
       return 0;
+    case WM_DPICHANGED: {
+      // The window's own processing scales its contents; the frame then lays itself out
+      // at the new DPI.
+      const HWND hwnd = Hwnd();
+      const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+      const LRESULT result = Default(msg, wParam, lParam);
+      if (::IsWindow(hwnd) && SkinnedWindow::FromHandle(hwnd) == this) {
+        background_.Reset();
+        frame_.OnDpiChanged(suggested);
+      }
+      return result;
+    }
     case WM_SETTEXT:
     case WM_SETICON:
     case WM_INITMENUPOPUP:

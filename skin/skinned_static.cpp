@@ -6,6 +6,7 @@
 #include "paint_buffer.h"
 #include "skin_manager.h"
 #include "static_text_format.h"
+#include "window_dpi.h"
 #include "window_painter.h"
 
 bool SkinnedStatic::Draws(DWORD style) {
@@ -46,6 +47,7 @@ bool SkinnedStatic::PaintInto(HDC dc) {
   p.size = SIZE{client.right, client.bottom};
   p.enabled = ::IsWindowEnabled(Hwnd()) != FALSE;
   p.place = PlaceOf(Hwnd());
+  p.dpi = WindowDpi(Hwnd());
   const DWORD type = style & SS_TYPEMASK;
   if (type == SS_ICON) {
     p.icon = icon_;

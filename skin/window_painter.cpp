@@ -6,10 +6,12 @@
 #include "gdi_handles.h"
 #include "paint_buffer.h"
 #include "schema.h"
+#include "schema_names.h"
 #include "skin_manager.h"
 #include "skin_parts.h"
 #include "skinned_window.h"
 #include "system_functions.h"
+#include "window_dpi.h"
 
 namespace {
 
@@ -46,31 +48,40 @@ void FillBands(SkinSurface& s, const FrameLayout& l, COLORREF caption, COLORREF 
   s.FillSolidRect(ToSkin(l.FrameBottom()), border);
 }
 
+// The caption bar's height with the line below it, at `dpi`: the skin's height is given
+// for 96 DPI; without one, the system's caption is taken at the window's DPI.
+int SkinCaptionHeight(CSkinManager& manager, bool tool, int dpi) {
+  const CSkinWindowsMetrics* metrics = manager.Metrics();
+  const int index = tool ? SM_CYSMCAPTION : SM_CYCAPTION;
+  int32_t given = 0;
+  if (metrics != nullptr && manager.Schema() != nullptr &&
+      manager.Schema()->GetIntProperty(kSkinClassSysMetrics, 0, 0,
+                                       tool ? kProp_SMCAPTIONBARHEIGHT : kProp_CAPTIONBARHEIGHT, given) == kSkinOk)
+    return ScaleToDpi(tool ? metrics->SmallCaptionHeight() : metrics->CaptionHeight(), dpi);
+  // The skin's record answers one more than the system's height (its line below the bar).
+  return SystemMetricForDpi(index, dpi) + (metrics != nullptr ? 1 : 0);
+}
+
 }  // namespace
 
-FrameMetrics SkinFrameMetrics(CSkinManager& manager, DWORD style, DWORD exStyle) {
+FrameMetrics SkinFrameMetrics(CSkinManager& manager, DWORD style, DWORD exStyle, int dpi) {
   FrameMetrics m;
   // The frame's thickness stays the system's, so that the window keeps the system's
   // behaviour at its edges; the caption is the skin's.
-  RECT r{};
-  ::AdjustWindowRectEx(&r, style, FALSE, exStyle);  // the caption adds to the top only
+  const RECT r = SystemFrameForDpi(style, exStyle, dpi);  // the caption adds to the top only
   m.sideX = r.right;
   m.sideY = r.bottom;
   const bool tool = (exStyle & WS_EX_TOOLWINDOW) != 0;
-  const CSkinWindowsMetrics* metrics = manager.Metrics();
-  if (metrics != nullptr)
-    m.captionHeight = tool ? metrics->SmallCaptionHeight() : metrics->CaptionHeight();
-  else
-    m.captionHeight = System().GetSystemMetrics(tool ? SM_CYSMCAPTION : SM_CYCAPTION);
+  m.captionHeight = SkinCaptionHeight(manager, tool, dpi);
   const int bar = std::max(1, m.captionHeight - 1);
 
   // Caption buttons at the size of their image, shrunk to fit the bar when larger.
-  m.buttonHeight = std::max(1, bar - 4);
-  m.buttonWidth = m.buttonHeight + 2;
+  m.buttonHeight = std::max(1, bar - ScaleToDpi(4, dpi));
+  m.buttonWidth = m.buttonHeight + ScaleToDpi(2, dpi);
   SkinSize size;
   if (CSkinManagerClass* win = manager.WindowClass();
       win != nullptr && GetThemePartSize(*win, SkinParts().closeButton, SkinParts().buttonNormal, nullptr,
-                                         kThemeSizeTrue, size) &&
+                                         kThemeSizeTrue, size, dpi) &&
       size.cx > 0 && size.cy > 0) {
     if (size.cy <= bar) {
       m.buttonWidth = size.cx;
@@ -79,7 +90,10 @@ FrameMetrics SkinFrameMetrics(CSkinManager& manager, DWORD style, DWORD exStyle)
       m.buttonWidth = std::max(1, ::MulDiv(size.cx, m.buttonHeight, size.cy));
     }
   }
-  m.iconSize = std::min(System().GetSystemMetrics(SM_CXSMICON), bar);
+  m.iconSize = std::min(SystemMetricForDpi(SM_CXSMICON, dpi), bar);
+  m.buttonMargin = ScaleToDpi(m.buttonMargin, dpi);
+  m.textMargin = ScaleToDpi(m.textMargin, dpi);
+  m.cornerReach = ScaleToDpi(m.cornerReach, dpi);
   return m;
 }
 
@@ -99,10 +113,10 @@ bool PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& f)
       metrics ? metrics->Color(f.active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER, 0) : 0;
   FillBands(s, l, captionColor, borderColor);
   if (win != nullptr) {
-    DrawThemeBackground(s, *win, p.caption, state, ToSkin(l.Caption()));
-    DrawThemeBackground(s, *win, p.frameLeft, state, ToSkin(l.FrameLeft()));
-    DrawThemeBackground(s, *win, p.frameRight, state, ToSkin(l.FrameRight()));
-    DrawThemeBackground(s, *win, p.frameBottom, state, ToSkin(l.FrameBottom()));
+    DrawThemeBackground(s, *win, p.caption, state, ToSkin(l.Caption()), f.dpi);
+    DrawThemeBackground(s, *win, p.frameLeft, state, ToSkin(l.FrameLeft()), f.dpi);
+    DrawThemeBackground(s, *win, p.frameRight, state, ToSkin(l.FrameRight()), f.dpi);
+    DrawThemeBackground(s, *win, p.frameBottom, state, ToSkin(l.FrameBottom()), f.dpi);
   }
   static const CaptionButtonTracker kIdle;
   const CaptionButtonTracker& tracker = f.tracker ? *f.tracker : kIdle;
@@ -110,7 +124,7 @@ bool PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& f)
   for (CaptionButton b : {CaptionButton::kClose, CaptionButton::kMax, CaptionButton::kMin, CaptionButton::kHelp}) {
     if (!l.Has(b)) continue;
     const int buttonState = tracker.StateOf(b, f.enabled[int(b)]);
-    if (win == nullptr || !DrawThemeBackground(s, *win, CaptionButtonPart(b), buttonState, ToSkin(l.Button(b))))
+    if (win == nullptr || !DrawThemeBackground(s, *win, CaptionButtonPart(b), buttonState, ToSkin(l.Button(b)), f.dpi))
       systemButtons[int(b)] = true;
   }
 
@@ -126,7 +140,7 @@ bool PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& f)
     const COLORREF fallback =
         metrics ? metrics->Color(f.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT, 0) : 0;
     const COLORREF color = win ? win->GetColor(p.caption, state, skinwinprop::kTextColor, fallback) : fallback;
-    HFONT font = metrics ? metrics->CaptionFontObject() : nullptr;
+    HFONT font = metrics ? metrics->CaptionFontForDpi(f.dpi, ScreenDpi()) : nullptr;
     const SelectedObject selectedFont(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, color);
@@ -181,10 +195,11 @@ COLORREF DialogTextColor(CSkinManager& manager, bool enabled) {
   return win->GetColor(SkinParts().dialog, 0, skinwinprop::kTextColor, fallback);
 }
 
-void PaintDialogBackground(CSkinManager& manager, SkinSurface& surface, POINT origin, SIZE client) {
+void PaintDialogBackground(CSkinManager& manager, SkinSurface& surface, POINT origin, SIZE client, int dpi) {
   const SkinRect rect{origin.x, origin.y, origin.x + client.cx, origin.y + client.cy};
   surface.FillSolidRect(rect, DialogBackgroundColor(manager));
-  if (SkinDrawsDialogPart(manager)) DrawThemeBackground(surface, *manager.WindowClass(), SkinParts().dialog, 0, rect);
+  if (SkinDrawsDialogPart(manager))
+    DrawThemeBackground(surface, *manager.WindowClass(), SkinParts().dialog, 0, rect, dpi);
 }
 
 ChildPlace PlaceOf(HWND child) {
@@ -197,10 +212,10 @@ ChildPlace PlaceOf(HWND child) {
   return place;
 }
 
-void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, const ChildPlace& place) {
+void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, const ChildPlace& place, int dpi) {
   if (const SkinnedWindow* skinned = SkinnedWindow::FromHandle(place.parent);
       skinned != nullptr && skinned->ShowsSkinBackground()) {
-    PaintDialogBackground(manager, buffer.Surface(), POINT{-place.offset.x, -place.offset.y}, place.parentSize);
+    PaintDialogBackground(manager, buffer.Surface(), POINT{-place.offset.x, -place.offset.y}, place.parentSize, dpi);
     return;
   }
   buffer.Surface().FillSolidRect(SkinRect{0, 0, buffer.Width(), buffer.Height()}, DialogBackgroundColor(manager));
@@ -215,13 +230,13 @@ bool SamePlace(const ChildPlace& a, const ChildPlace& b) {
 }  // namespace
 
 bool operator==(const PushButtonPaint& a, const PushButtonPaint& b) {
-  return SameSize(a.size, b.size) && a.state == b.state && a.text == b.text && a.font == b.font &&
+  return SameSize(a.size, b.size) && a.dpi == b.dpi && a.state == b.state && a.text == b.text && a.font == b.font &&
          a.focused == b.focused && a.hidePrefix == b.hidePrefix && a.multiline == b.multiline &&
          SamePlace(a.place, b.place);
 }
 
 bool operator==(const StaticPaint& a, const StaticPaint& b) {
-  return SameSize(a.size, b.size) && a.text == b.text && a.font == b.font && a.format == b.format &&
+  return SameSize(a.size, b.size) && a.dpi == b.dpi && a.text == b.text && a.font == b.font && a.format == b.format &&
          a.icon == b.icon && a.centerIcon == b.centerIcon && a.enabled == b.enabled &&
          SamePlace(a.place, b.place);
 }
@@ -229,10 +244,10 @@ bool operator==(const StaticPaint& a, const StaticPaint& b) {
 bool PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButtonPaint& b) {
   if (!buffer.Begin(b.size.cx, b.size.cy)) return false;
   const SkinPartIds& p = SkinParts();
-  PaintParentBackground(manager, buffer, b.place);
+  PaintParentBackground(manager, buffer, b.place, b.dpi);
   RECT rect{0, 0, b.size.cx, b.size.cy};
   CSkinManagerClass* button = manager.ButtonClass();
-  const bool drawn = button != nullptr && DrawThemeBackground(buffer.Surface(), *button, p.pushButton, b.state, ToSkin(rect));
+  const bool drawn = button != nullptr && DrawThemeBackground(buffer.Surface(), *button, p.pushButton, b.state, ToSkin(rect), b.dpi);
   PaintBuffer::Sync();
   HDC dc = buffer.Dc();
   if (!drawn) {
@@ -248,6 +263,8 @@ bool PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButto
     const SkinRect given = button->GetRect(p.pushButton, b.state, skinwinprop::kContentMargins, -1, -1, -1, -1);
     if (given.left >= 0) m = given;
   }
+  m = SkinRect{ScaleToDpi(m.left, b.dpi), ScaleToDpi(m.top, b.dpi), ScaleToDpi(m.right, b.dpi),
+               ScaleToDpi(m.bottom, b.dpi)};
   RECT content{m.left, m.top, b.size.cx - m.right, b.size.cy - m.bottom};
   const CSkinWindowsMetrics* metrics = manager.Metrics();
   const bool disabled = b.state == p.pushDisabled;
@@ -280,7 +297,7 @@ bool PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButto
 
 bool PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& c) {
   if (!buffer.Begin(c.size.cx, c.size.cy)) return false;
-  PaintParentBackground(manager, buffer, c.place);
+  PaintParentBackground(manager, buffer, c.place, c.dpi);
   PaintBuffer::Sync();
   HDC dc = buffer.Dc();
   if (c.icon != nullptr) {

@@ -14,12 +14,13 @@ class CSkinManager;
 class PaintBuffer;
 class SkinSurface;
 
-// The frame's sizes for a window of these styles under the skin in force: the system's
-// frame thickness, the skin's caption height and caption button size.
-FrameMetrics SkinFrameMetrics(CSkinManager& manager, DWORD style, DWORD exStyle);
+// The frame's sizes for a window of these styles under the skin in force, at `dpi`: the
+// system's frame thickness, the skin's caption height and caption button size.
+FrameMetrics SkinFrameMetrics(CSkinManager& manager, DWORD style, DWORD exStyle, int dpi);
 
 struct FramePaint {
   FrameLayout layout;
+  int dpi = 96;
   bool active = true;
   std::wstring text;
   HICON icon = nullptr;
@@ -35,8 +36,9 @@ bool SkinDrawsCaptionButton(CSkinManager& manager, CaptionButton b);
 bool PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& frame);
 
 // Draws a dialog's client background so that the client's top left lies at `origin` of
-// the surface: the WINDOW DIALOG part when the skin draws one, else the BTNFACE colour.
-void PaintDialogBackground(CSkinManager& manager, SkinSurface& surface, POINT origin, SIZE client);
+// the surface, at `dpi`: the WINDOW DIALOG part when the skin draws one, else the BTNFACE
+// colour.
+void PaintDialogBackground(CSkinManager& manager, SkinSurface& surface, POINT origin, SIZE client, int dpi);
 // Whether the skin gives dialogs an image (or border and fill) background rather than a
 // plain colour.
 bool SkinDrawsDialogPart(CSkinManager& manager);
@@ -54,6 +56,7 @@ ChildPlace PlaceOf(HWND child);
 
 struct PushButtonPaint {
   SIZE size{};
+  int dpi = 96;
   int state = 0;  // PUSHBUTTON state
   std::wstring text;
   HFONT font = nullptr;
@@ -68,6 +71,7 @@ bool PaintPushButton(CSkinManager& manager, PaintBuffer& buffer, const PushButto
 
 struct StaticPaint {
   SIZE size{};
+  int dpi = 96;
   std::wstring text;
   HFONT font = nullptr;
   UINT format = 0;  // DrawText flags
@@ -80,5 +84,5 @@ bool operator==(const StaticPaint& a, const StaticPaint& b);
 bool PaintStatic(CSkinManager& manager, PaintBuffer& buffer, const StaticPaint& control);
 
 // Draws the part of the parent's background that lies under a child placed at `place`:
-// the whole buffer.
-void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, const ChildPlace& place);
+// the whole buffer, at `dpi`.
+void PaintParentBackground(CSkinManager& manager, PaintBuffer& buffer, const ChildPlace& place, int dpi);

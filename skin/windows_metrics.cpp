@@ -71,6 +71,8 @@ void CSkinWindowsMetrics::Release() {
   drop(captionFont_);
   drop(smallCaptionFont_);
   drop(menuFont_);
+  drop(scaledCaptionFont_);
+  scaledCaptionDpi_ = 0;
 }
 
 void CSkinWindowsMetrics::RefreshMetrics(const SkinSystemInfo& system) {
@@ -86,6 +88,20 @@ void CSkinWindowsMetrics::RefreshMetrics(const SkinSystemInfo& system) {
   captionFont_ = MakeFont(CaptionFont());
   smallCaptionFont_ = MakeFont(SmallCaptionFont());
   menuFont_ = MakeFont(MenuFont());
+}
+
+HFONT CSkinWindowsMetrics::CaptionFontForDpi(int dpi, int screenDpi) const {
+  if (dpi == screenDpi || !CaptionFont()) return captionFont_;
+  if (scaledCaptionDpi_ != dpi) {
+    LOGFONTW lf;
+    std::memcpy(&lf, &*CaptionFont(), sizeof lf);
+    lf.lfHeight = ::MulDiv(lf.lfHeight, dpi, screenDpi);
+    lf.lfWidth = ::MulDiv(lf.lfWidth, dpi, screenDpi);
+    if (scaledCaptionFont_ != nullptr) System().DeleteObject(scaledCaptionFont_);
+    scaledCaptionFont_ = ::CreateFontIndirectW(&lf);
+    scaledCaptionDpi_ = dpi;
+  }
+  return scaledCaptionFont_;
 }
 
 HBRUSH CSkinWindowsMetrics::ColorBrush(int index) const {

@@ -33,6 +33,10 @@ class CSkinWindowsMetrics : public CSkinManagerMetrics {
   HFONT CaptionFontObject() const { return captionFont_; }
   HFONT SmallCaptionFontObject() const { return smallCaptionFont_; }
   HFONT MenuFontObject() const { return menuFont_; }
+  // The caption font for a window at `dpi`: the record's own at the screen's DPI, which
+  // its size was worked out for, else a copy scaled to `dpi` (the last one asked for is
+  // kept, since a window on another monitor asks for it at every drawing).
+  HFONT CaptionFontForDpi(int dpi, int screenDpi) const;
   // Whether the object is one of the record's brushes, which nobody else may delete.
   bool OwnsBrush(HGDIOBJ object) const;
 
@@ -48,4 +52,6 @@ class CSkinWindowsMetrics : public CSkinManagerMetrics {
   HFONT captionFont_ = nullptr;
   HFONT smallCaptionFont_ = nullptr;
   HFONT menuFont_ = nullptr;
+  mutable HFONT scaledCaptionFont_ = nullptr;
+  mutable int scaledCaptionDpi_ = 0;
 };

@@ -1,7 +1,10 @@
 // One full repaint of the skinned main dialog, frame and controls included, into an
 // off-screen bitmap (WM_PRINT with the frame, background, client and children), timed
 // over many rounds: the median, beside the same repaint in the system's look. It also
-// checks that the skin's images are decoded once, not per paint.
+// checks that the skin's images are decoded once, not per paint. It runs at 96 and at
+// 192 DPI: the skinned dialog is drawn at each through the drawing DPI override, the
+// system look at the screen's DPI (run it in a prefix whose LogPixels is 192 to set both
+// at 192).
 //
 //   bench_skinned_paint.exe [path\to\vk.style]   (default: the build's app\vk.style)
 #include <windows.h>
@@ -19,6 +22,7 @@
 #include "skin_parts.h"
 #include "skinned_button.h"
 #include "skinned_dialog.h"
+#include "window_dpi.h"
 #include "window_painter.h"
 
 namespace {
@@ -101,21 +105,18 @@ HWND MakeMainDialog() {
   return hwnd;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  std::wstring path = argc > 1 ? argv[1] : L"";
-  if (path.empty()) {
-    for (const char* c = VK_BINARY_DIR "/app/vk.style"; *c; ++c) path += *c == '/' ? L'\\' : wchar_t(*c);
-    path = L"Z:" + path;
-  }
+// The whole measurement with the skinned dialog drawn at `dpi`; false when the skin's
+// images were decoded again.
+bool MeasureAt(const std::wstring& path, int dpi) {
+  const ScopedDrawingDpi drawingDpi(dpi);
+  std::printf("---- skinned drawing at %d DPI (the screen's: %d) ----\n", dpi, ScreenDpi());
   CSkinManager* manager = GetSkinManager();
   if (!manager->LoadSkinFile(path.c_str(), nullptr)) {
     std::fwprintf(stderr, L"cannot load the skin %ls\n", path.c_str());
-    return 1;
+    return false;
   }
   HWND skinned = MakeMainDialog();
-  if (skinned == nullptr) return 1;
+  if (skinned == nullptr) return false;
 
   // The images the main dialog's drawing uses, before and after the rounds: the same
   // objects, so none was decoded again.
@@ -132,10 +133,12 @@ int wmain(int argc, wchar_t** argv) {
     auto* dialog = dynamic_cast<SkinnedDialog*>(SkinnedWindow::FromHandle(skinned));
     FramePaint f;
     f.layout = dialog->Layout();
+    f.dpi = dpi;
     f.text = L"Velkaris";
     PaintBuffer& buffer = manager->Buffer();
     PushButtonPaint b;
-    b.size = SIZE{140, 50};
+    b.size = SIZE{ScaleToDpi(140, dpi), ScaleToDpi(50, dpi)};
+    b.dpi = dpi;
     b.text = L"Button";
     b.place.parent = skinned;
     b.place.parentSize = SIZE{200, 200};
@@ -169,7 +172,7 @@ int wmain(int argc, wchar_t** argv) {
     const double plainText = Median([&] { drawText(L"Monitor off (&M)"); });
     const double background = Median([&] {
       DrawThemeBackground(buffer.Surface(), *manager->ButtonClass(), SkinParts().pushButton, 0,
-                          SkinRect{0, 0, r.right, r.bottom});
+                          SkinRect{0, 0, r.right, r.bottom}, dpi);
     });
     const double print = Median([&] { ::SendMessageW(first, WM_PRINT, reinterpret_cast<WPARAM>(target), PRF_CLIENT); });
     auto* button = dynamic_cast<SkinnedButton*>(SkinnedWindow::FromHandle(first));
@@ -220,5 +223,18 @@ int wmain(int argc, wchar_t** argv) {
   // Wine's WM_PRINT leaves out the frame and the children (see the system look's parts
   // above), so under Wine the ratio sets a whole repaint against a background alone.
   std::printf("goal: under 250 us: %s\n", skinnedMedian < 250 ? "met" : "MISSED");
+  return decodedOnce;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::wstring path = argc > 1 ? argv[1] : L"";
+  if (path.empty()) {
+    for (const char* c = VK_BINARY_DIR "/app/vk.style"; *c; ++c) path += *c == '/' ? L'\\' : wchar_t(*c);
+    path = L"Z:" + path;
+  }
+  bool decodedOnce = true;
+  for (int dpi : {96, 192}) decodedOnce = MeasureAt(path, dpi) && decodedOnce;
   return decodedOnce ? 0 : 1;
 }

@@ -102,6 +102,8 @@ class ImageChecker {
   void CheckFraming(const SkinImageUse& use, const std::string& written, const CSkinImage& image,
                     CSkinManagerClass& cls, int part, int state, const std::string& where,
                     std::set<std::string>& reported);
+  // An image chosen by DPI: its MINDPI is given and above those of the files before it.
+  void CheckMinDpi(CSkinManagerClass& cls, int part, int state, const SkinImageUse& use, const std::string& written);
 
   CSkinManagerResourceFile& file_;
   CSkinManagerSchema* schema_;
@@ -206,6 +208,10 @@ void ImageChecker::CheckFraming(const SkinImageUse& use, const std::string& writ
                                   : LastLines(along % frames.count, frames.horizontal) + " never drawn"));
   }
 
+  // The DPI choice is the line's own section's; another section only repeats it.
+  if (where.empty() && use.propertyId >= skinprop::kImageFile1 && use.propertyId <= skinprop::kImageFile5)
+    CheckMinDpi(cls, part, state, use, written);
+
   // Margins cut the background image; glyphs, and the images a glyph is chosen from by
   // size, are drawn at their own size.
   const bool background = use.propertyId == skinprop::kImageFile;
@@ -228,6 +234,34 @@ void ImageChecker::CheckFraming(const SkinImageUse& use, const std::string& writ
         "SIZINGMARGINS (left " + std::to_string(m.left) + ", right " + std::to_string(m.right) + ", top " +
             std::to_string(m.top) + ", bottom " + std::to_string(m.bottom) + ")" + where +
             " are larger than one " + Size(frame.Width(), frame.Height()) + " frame of image '" + written + "'");
+  }
+}
+
+void ImageChecker::CheckMinDpi(CSkinManagerClass& cls, int part, int state, const SkinImageUse& use,
+                               const std::string& written) {
+  if (cls.GetEnum(part, state, skinprop::kImageSelectType, kImageSelectNone) != kImageSelectDpi) return;
+  const int n = use.propertyId - skinprop::kImageFile1;  // 0 for IMAGEFILE1
+  const std::string file = "IMAGEFILE" + std::to_string(n + 1), minDpi = "MINDPI" + std::to_string(n + 1);
+  const int32_t own = cls.GetInt(part, state, skinprop::kMinDpi1 + n, 0);
+  if (own <= 0) {
+    Add(SkinCheckCode::kMinDpiMissing, definition_, use.line, use.column,
+        file + " '" + written + "' has no " + minDpi + ": it is taken as drawn for 96 DPI",
+        "give " + minDpi + " the DPI the image is drawn for");
+    return;
+  }
+  // The files are chosen by the largest MINDPI not above the window's: written in rising
+  // order, each of IMAGEFILE1 .. IMAGEFILE5 serves the DPIs from its own to the next one's.
+  for (int before = 0; before < n; ++before) {
+    if (cls.GetString(part, state, skinprop::kImageFile1 + before).empty()) continue;
+    const int32_t earlier = cls.GetInt(part, state, skinprop::kMinDpi1 + before, 0);
+    if (earlier >= own) {
+      Add(SkinCheckCode::kMinDpiOrder, definition_, use.line, use.column,
+          minDpi + " " + std::to_string(own) + " of " + file + " '" + written + "' is not above MINDPI" +
+              std::to_string(before + 1) + " " + std::to_string(earlier) +
+              (earlier == own ? ": the earlier file is always chosen over it" : ": the MINDPIs are out of order"),
+          "number the files in order of rising MINDPI");
+      return;
+    }
   }
 }
 

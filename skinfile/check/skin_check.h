@@ -45,7 +45,9 @@ enum class SkinSeverity { kError, kWarning, kNote };
   X(kAlphaTreatedAsOpaque, "alpha-treated-as-opaque", kWarning)                           \
   X(kImageCountMismatch, "image-count-mismatch", kWarning)                                \
   X(kMarginsExceedFrame, "margins-exceed-frame", kWarning)                                \
-  X(kUnusedImage, "unused-image", kNote)
+  X(kUnusedImage, "unused-image", kNote)                                                  \
+  X(kMinDpiMissing, "mindpi-missing", kWarning)                                           \
+  X(kMinDpiOrder, "mindpi-order", kWarning)
 
 enum class SkinCheckCode {
 #define VK_CODE_ENUM(id, name, severity) id,

@@ -6,6 +6,7 @@
 
 #include "property_value.h"
 #include "skin_image.h"
+#include "skin_math.h"
 
 namespace {
 
@@ -45,16 +46,42 @@ Frames ReadFrames(CSkinManagerClass& cls, int part, int state) {
   return {count < 1 ? 1 : count, horizontal};
 }
 
-// The background's image name: IMAGEFILE unless a selection type asks for IMAGEFILE1
-// (and no glyph type keeps the background on IMAGEFILE); an empty IMAGEFILE1 falls back.
-std::u16string BackgroundImageName(CSkinManagerClass& cls, int part, int state) {
+// `value` of an image drawn for DPI `from`, at DPI `to`.
+int32_t AtDpi(int32_t value, int32_t to, int32_t from) { return SkinMulDiv(value, to, from); }
+SkinRect MarginsAtDpi(const SkinRect& m, int32_t to, int32_t from) {
+  return {AtDpi(m.left, to, from), AtDpi(m.top, to, from), AtDpi(m.right, to, from), AtDpi(m.bottom, to, from)};
+}
+// A DPI to draw at: anything but a positive number is taken as the skin's own.
+int32_t UsableDpi(int32_t dpi) { return dpi > 0 ? dpi : kSkinBaseDpi; }
+
+// Whether an image of this part is drawn larger or smaller than its pixels at a DPI other
+// than the one it was drawn for: always, except a true-size image with
+// TRUESIZESCALINGTYPE NONE.
+bool ScalesWithDpi(CSkinManagerClass& cls, int part, int state, int32_t sizingType) {
+  return sizingType != kSizingTrueSize || cls.GetEnum(part, state, kTrueSizeScalingType, kScalingDpi) != kScalingNone;
+}
+
+// A part's background image and the DPI it was drawn for.
+struct ChosenImage {
+  std::u16string name;
+  int32_t designDpi;
+};
+
+// The background's image: IMAGEFILE unless a selection type asks for IMAGEFILE1 (and no
+// glyph type keeps the background on IMAGEFILE); an empty IMAGEFILE1 falls back. With
+// IMAGESELECTTYPE DPI, the image chosen for the DPI.
+ChosenImage BackgroundImage(CSkinManagerClass& cls, int part, int state, int32_t dpi) {
   const int32_t select = cls.GetEnum(part, state, kImageSelectType, kImageSelectNone);
   const int32_t glyph = cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone);
+  if (select == kImageSelectDpi && glyph == kGlyphTypeNone) {
+    const SkinDpiImage chosen = SelectImageByDpi(cls, part, state, dpi, kImageFile);
+    return {cls.GetString(part, state, chosen.propertyId), chosen.designDpi};
+  }
   if (select != kImageSelectNone && glyph == kGlyphTypeNone) {
     std::u16string first = cls.GetString(part, state, kImageFile1);
-    if (!first.empty()) return first;
+    if (!first.empty()) return {first, kSkinBaseDpi};
   }
-  return cls.GetString(part, state, kImageFile);
+  return {cls.GetString(part, state, kImageFile), kSkinBaseDpi};
 }
 
 }  // namespace
@@ -75,16 +102,35 @@ SkinRect SkinFrameRect(int32_t width, int32_t height, int32_t imageCount, bool h
   return {0, frame * h, width, frame * h + h};
 }
 
+SkinDpiImage SelectImageByDpi(CSkinManagerClass& cls, int part, int state, int32_t dpi, int fallback) {
+  SkinDpiImage best{fallback, kSkinBaseDpi};
+  bool found = false;
+  for (int n = 0; n < 5; ++n) {
+    if (cls.GetString(part, state, kImageFile1 + n).empty()) continue;
+    int32_t minDpi = cls.GetInt(part, state, kMinDpi1 + n, kSkinBaseDpi);
+    if (minDpi <= 0) minDpi = kSkinBaseDpi;
+    if (minDpi > UsableDpi(dpi) || (found && minDpi <= best.designDpi)) continue;
+    best = {kImageFile1 + n, minDpi};
+    found = true;
+  }
+  return best;
+}
+
 bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
-                         const SkinRect& rect) {
+                         const SkinRect& rect, int32_t dpi) {
+  dpi = UsableDpi(dpi);
   const int32_t bgType = cls.GetEnum(part, state, kBgType, kBgTypeImageFile);
-  if (bgType == kBgTypeBorderFill) return DrawBorderFill(target, cls, part, state, rect);
+  if (bgType == kBgTypeBorderFill) return DrawBorderFill(target, cls, part, state, rect, dpi);
   if (bgType != kBgTypeImageFile) return true;
 
-  const std::u16string name = BackgroundImageName(cls, part, state);
-  if (name.empty()) return false;
-  SkinRect margins = cls.GetRect(part, state, kSizingMargins, 0, 0, 0, 0);
-  CSkinImage* image = cls.GetImage(name);
+  const ChosenImage chosen = BackgroundImage(cls, part, state, dpi);
+  if (chosen.name.empty()) return false;
+  // The margins are given for 96 DPI: in the image's pixels at the DPI it was drawn
+  // for, and on the target at the DPI drawn at.
+  const SkinRect given = cls.GetRect(part, state, kSizingMargins, 0, 0, 0, 0);
+  SkinRect margins = MarginsAtDpi(given, chosen.designDpi, kSkinBaseDpi);
+  SkinRect destMargins = MarginsAtDpi(given, dpi, kSkinBaseDpi);
+  CSkinImage* image = cls.GetImage(chosen.name);
   if (!image) return false;
 
   const Frames frames = ReadFrames(cls, part, state);
@@ -99,6 +145,10 @@ bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, 
     // stretch mark lets it shrink to the rectangle.
     int32_t w = source.Width();
     int32_t h = source.Height();
+    if (ScalesWithDpi(cls, part, state, sizingType)) {
+      w = AtDpi(w, dpi, chosen.designDpi);
+      h = AtDpi(h, dpi, chosen.designDpi);
+    }
     if (cls.GetInt(part, state, kTrueSizeStretchMark, 0) > 0) {
       w = std::min(w, rect.Width());
       h = std::min(h, rect.Height());
@@ -108,6 +158,7 @@ bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, 
     if (cls.GetEnum(part, state, kVAlign, kVAlignTop) == kVAlignBottom) top = Clamp32(int64_t(rect.bottom) - h);
     dest = {left, top, Clamp32(int64_t(left) + w), Clamp32(int64_t(top) + h)};
     margins = {};
+    destMargins = {};
   }
 
   const SkinColor transparentColor =
@@ -121,34 +172,46 @@ bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, 
   image->CreateSolidRectArray(frames.count, frames.horizontal, margins);
   // More frames than pixels leaves an empty frame: nothing to draw, and not a failure.
   if (!source.IsEmpty())
-    image->DrawImage(target, dest, source, margins, transparentColor, sizingType, borderOnly);
+    image->DrawImage(target, dest, source, margins, transparentColor, sizingType, borderOnly, &destMargins);
 
   // The glyph is placed in the requested rectangle, not in the true-size destination.
   if (cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone) == kGlyphTypeImage)
-    DrawGlyph(target, cls, part, state, rect);
+    DrawGlyph(target, cls, part, state, rect, dpi);
   return true;
 }
 
 bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
-                         const SkinRect& rect, const SkinRect* clip) {
-  if (!clip || *clip == rect) return DrawThemeBackground(target, cls, part, state, rect);
+                         const SkinRect& rect, const SkinRect* clip, int32_t dpi) {
+  if (!clip || *clip == rect) return DrawThemeBackground(target, cls, part, state, rect, dpi);
   const SkinRect saved = target.ClipRect();
   target.IntersectClipRect(*clip);
-  const bool result = DrawThemeBackground(target, cls, part, state, rect);
+  const bool result = DrawThemeBackground(target, cls, part, state, rect, dpi);
   target.SetClipRect(saved);
   return result;
 }
 
-bool DrawGlyph(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect) {
+bool DrawGlyph(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect,
+               int32_t dpi) {
+  dpi = UsableDpi(dpi);
   const Frames frames = ReadFrames(cls, part, state);
-  const SkinRect m = cls.GetRect(part, state, kContentMargins, 0, 0, 0, 0);
+  const SkinRect m = MarginsAtDpi(cls.GetRect(part, state, kContentMargins, 0, 0, 0, 0), dpi, kSkinBaseDpi);
   const SkinRect content{Clamp32(int64_t(rect.left) + m.left), Clamp32(int64_t(rect.top) + m.top),
                          Clamp32(int64_t(rect.right) - m.right), Clamp32(int64_t(rect.bottom) - m.bottom)};
 
   int fileProperty = kGlyphImageFile;
-  if (cls.GetEnum(part, state, kImageSelectType, kImageSelectNone) == kImageSelectSize &&
+  int32_t designDpi = kSkinBaseDpi;
+  const int32_t select = cls.GetEnum(part, state, kImageSelectType, kImageSelectNone);
+  if (select == kImageSelectSize &&
       !SelectImageBySize(cls, part, state, content, frames.count, frames.horizontal, fileProperty))
     return false;
+  if (select == kImageSelectDpi) {
+    // GLYPHIMAGEFILE is the glyph for 96 DPI; the IMAGEFILEn serve the DPIs above.
+    const SkinDpiImage chosen = SelectImageByDpi(cls, part, state, dpi, kGlyphImageFile);
+    if (chosen.designDpi > kSkinBaseDpi || cls.GetString(part, state, kGlyphImageFile).empty()) {
+      fileProperty = chosen.propertyId;
+      designDpi = chosen.designDpi;
+    }
+  }
   const std::u16string name = cls.GetString(part, state, fileProperty);
   if (name.empty()) return false;
   CSkinImage* image = cls.GetImage(name);
@@ -162,8 +225,12 @@ bool DrawGlyph(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
 
   // Centred; a glyph wider than the content starts left of it, one taller starts at
   // its top and runs below.
-  const int32_t fw = source.Width();
-  const int32_t fh = source.Height();
+  int32_t fw = source.Width();
+  int32_t fh = source.Height();
+  if (ScalesWithDpi(cls, part, state, kSizingTrueSize)) {
+    fw = AtDpi(fw, dpi, designDpi);
+    fh = AtDpi(fh, dpi, designDpi);
+  }
   const int32_t left = HalfSum(content.right, int64_t(content.left) - fw);
   const int32_t top = std::max(HalfSum(content.bottom, int64_t(content.top) - fh), content.top);
   const SkinRect dest{left, top, Clamp32(int64_t(left) + fw), Clamp32(int64_t(top) + fh)};
@@ -195,8 +262,11 @@ bool SelectImageBySize(CSkinManagerClass& cls, int part, int state, const SkinRe
   return true;
 }
 
-bool DrawBorderFill(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect) {
-  const int32_t s = cls.GetInt(part, state, kBorderSize, 1);
+bool DrawBorderFill(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect,
+                    int32_t dpi) {
+  // A border of the skin's width at 96 DPI; at least a pixel wide at any DPI.
+  int32_t s = cls.GetInt(part, state, kBorderSize, 1);
+  if (s > 0) s = std::max(1, AtDpi(s, UsableDpi(dpi), kSkinBaseDpi));
   const SkinColor border = cls.GetColor(part, state, kBorderColor, kNoColor);
   const SkinColor fill = cls.GetColor(part, state, kFillColor, kNoColor);
   const bool borderOnly = cls.GetBool(part, state, kBorderOnly, false);
@@ -218,16 +288,19 @@ bool DrawBorderFill(SkinSurface& target, CSkinManagerClass& cls, int part, int s
 }
 
 bool GetThemePartSize(CSkinManagerClass& cls, int part, int state, const SkinRect* rect, int sizeKind,
-                      SkinSize& size) {
+                      SkinSize& size, int32_t dpi) {
+  dpi = UsableDpi(dpi);
   if (cls.GetEnum(part, state, kBgType, kBgTypeImageFile) != kBgTypeImageFile) return false;
-  const std::u16string name = BackgroundImageName(cls, part, state);
-  if (name.empty()) return false;
-  const CSkinImage* image = cls.GetImage(name);
+  const ChosenImage chosen = BackgroundImage(cls, part, state, dpi);
+  if (chosen.name.empty()) return false;
+  const CSkinImage* image = cls.GetImage(chosen.name);
   if (!image) return false;
 
   const Frames frames = ReadFrames(cls, part, state);
   const SkinRect frame = SkinFrameRect(image->Width(), image->Height(), frames.count, frames.horizontal, 0);
-  const SkinSize frameSize{frame.Width(), frame.Height()};
+  SkinSize frameSize{frame.Width(), frame.Height()};
+  if (ScalesWithDpi(cls, part, state, cls.GetEnum(part, state, kSizingType, kSizingStretch)))
+    frameSize = {AtDpi(frameSize.cx, dpi, chosen.designDpi), AtDpi(frameSize.cy, dpi, chosen.designDpi)};
 
   if (sizeKind == kThemeSizeTrue) {
     size = frameSize;

@@ -51,6 +51,9 @@ constexpr int kVAlign = kProp_VALIGN;
 constexpr int kImageLayout = kProp_IMAGELAYOUT;
 constexpr int kGlyphType = kProp_GLYPHTYPE;
 constexpr int kImageSelectType = kProp_IMAGESELECTTYPE;
+constexpr int kMinDpi1 = kProp_MINDPI1;  // MINDPI1 .. MINDPI5 are numbered in a row, as the files
+constexpr int kTrueSizeScalingType = kProp_TRUESIZESCALINGTYPE;
+static_assert(kProp_MINDPI5 - kMinDpi1 == 4, "MINDPIn goes with IMAGEFILEn");
 static_assert(kImageFile5 - kImageFile1 == 4, "the glyph size selection counts IMAGEFILE1 .. IMAGEFILE5 in a row");
 }  // namespace skinprop
 
@@ -65,6 +68,23 @@ constexpr int kGlyphTypeNone = 0;
 constexpr int kGlyphTypeImage = 1;
 constexpr int kImageSelectNone = 0;
 constexpr int kImageSelectSize = 1;
+constexpr int kImageSelectDpi = 2;
+constexpr int kScalingNone = 0;  // TRUESIZESCALINGTYPE
+constexpr int kScalingDpi = 2;
+
+// The DPI every size of a skin is given for: its margins, border sizes, and the images
+// it names without a MINDPI.
+constexpr int32_t kSkinBaseDpi = 96;
+
+// The choice of an image for a DPI (IMAGESELECTTYPE DPI): of IMAGEFILE1 .. IMAGEFILE5
+// with a value, the one whose MINDPIn is the largest not above `dpi` (one without a
+// MINDPIn counts as drawn for 96 DPI; of equal MINDPIs the first), else `fallback`
+// (IMAGEFILE for a background, GLYPHIMAGEFILE for a glyph) taken as drawn for 96 DPI.
+struct SkinDpiImage {
+  int propertyId;
+  int32_t designDpi;  // the DPI the image was drawn for
+};
+SkinDpiImage SelectImageByDpi(CSkinManagerClass& cls, int part, int state, int32_t dpi, int fallback);
 
 // The rectangle of the frame that `state` selects in an image of width x height cut into
 // `imageCount` equal frames (below 1 counts as 1), side by side when `horizontal`, else
@@ -85,18 +105,26 @@ SkinFrames SkinReadFrames(CSkinManagerClass& cls, int part, int state);
 // nothing (any other type). False when an image background has no image file named or
 // its image cannot be loaded; true otherwise, also when nothing was drawn. This is the
 // schema's drawing operation; it takes the class accessor of the class being drawn.
+//
+// `dpi` is the DPI of the window drawn for. The skin's sizes are for 96 DPI and scale
+// by dpi / 96: sizing margins, content margins, border sizes. The image is the one
+// IMAGESELECTTYPE DPI picks for `dpi`, or drawn scaled: stretched or tiled by its
+// sizing margins, or, true size, enlarged by dpi / the DPI it was drawn for unless
+// TRUESIZESCALINGTYPE is NONE. At 96 DPI the drawing is the one without DPI.
 bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
-                         const SkinRect& rect);
+                         const SkinRect& rect, int32_t dpi = kSkinBaseDpi);
 
 // The same for a platform request that comes with its own clipping rectangle: drawing is
 // narrowed to `clip` (logical coordinates; null for none) for the duration of the call
 // and the surface's clip is restored afterwards.
 bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
-                         const SkinRect& rect, const SkinRect* clip);
+                         const SkinRect& rect, const SkinRect* clip, int32_t dpi = kSkinBaseDpi);
 
 // Draws the part's glyph image centred in `rect` deflated by CONTENTMARGINS. False when
-// no glyph image is named or it cannot be loaded.
-bool DrawGlyph(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect);
+// no glyph image is named or it cannot be loaded. With IMAGESELECTTYPE DPI the glyph is
+// the image chosen for `dpi` among IMAGEFILE1 .. IMAGEFILE5, else GLYPHIMAGEFILE.
+bool DrawGlyph(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect,
+               int32_t dpi = kSkinBaseDpi);
 
 // Chooses the glyph image by size: the largest of IMAGEFILE5 .. IMAGEFILE2 whose frame
 // fits `content`, else IMAGEFILE1 when it has a value, else IMAGEFILE. Writes the chosen
@@ -106,13 +134,14 @@ bool SelectImageBySize(CSkinManagerClass& cls, int part, int state, const SkinRe
 
 // Draws BORDERSIZE-wide bands of BORDERCOLOR around `rect` and fills the inside with
 // FILLCOLOR (not with BORDERONLY). An absent colour draws nothing of its kind. Always true.
-bool DrawBorderFill(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect);
+bool DrawBorderFill(SkinSurface& target, CSkinManagerClass& cls, int part, int state, const SkinRect& rect,
+                    int32_t dpi = kSkinBaseDpi);
 
 // The size of a part from its image, the class accessor's operation: sizeKind
 // kThemeSizeTrue gives the frame's size; kThemeSizeDraw the frame's size for a
 // TRUESIZE part, else the size of `rect` (0 x 0 when null), its width kept to the
 // frame's aspect ratio when UNIFORMSIZING; any other kind leaves `size` as the caller
 // set it. False (size untouched) when the part is not an image background or has no
-// loadable image.
+// loadable image. Sizes are at `dpi`: the image chosen for it, scaled as it is drawn.
 bool GetThemePartSize(CSkinManagerClass& cls, int part, int state, const SkinRect* rect, int sizeKind,
-                      SkinSize& size);
+                      SkinSize& size, int32_t dpi = kSkinBaseDpi);

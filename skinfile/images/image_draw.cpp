@@ -85,7 +85,7 @@ const SOLIDRECT* CSkinImage::FindSolidRect(const SkinRect& srcRect) const {
 
 void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                            const SkinRect& sizingMargins, SkinColor transparentColor, int sizingType,
-                           bool borderOnly) {
+                           bool borderOnly, const SkinRect* destMargins) {
   if (int64_t(srcRect.bottom) - srcRect.top < int64_t(sizingMargins.top) + sizingMargins.bottom) return;
   if (const SOLIDRECT* solid = FindSolidRect(srcRect)) {
     const SkinColor color = solid->clr & 0x00FFFFFFu;
@@ -101,7 +101,7 @@ void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const 
     }
   }
   if (transparentColor == kNoColor || alpha_) {
-    DrawSizedImage(target, destRect, srcRect, sizingMargins, sizingType, borderOnly);
+    DrawSizedImage(target, destRect, srcRect, sizingMargins, sizingType, borderOnly, destMargins);
     return;
   }
 
@@ -117,16 +117,19 @@ void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const 
   scratch.SetLayout(target.GetLayout());
   scratch.FillSolidRect({0, 0, visible.Width(), visible.Height()}, transparentColor);
   DrawSizedImage(scratch, Offset(destRect, -visible.left, -visible.top), srcRect, sizingMargins, sizingType,
-                 borderOnly);
+                 borderOnly, destMargins);
   target.TransparentBlt(visible, scratch.Pixmap(), {0, 0, visible.Width(), visible.Height()}, transparentColor);
 }
 
 void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
-                                const SkinRect& sizingMargins, int sizingType, bool borderOnly) {
+                                const SkinRect& sizingMargins, int sizingType, bool borderOnly,
+                                const SkinRect* destMargins) {
   if (!HasBitmap() || int64_t(srcRect.bottom) - srcRect.top < int64_t(sizingMargins.top) + sizingMargins.bottom)
     return;
   drawn_ = true;
-  if (!Drawable(destRect) || !Drawable(srcRect) || !Drawable(sizingMargins)) return;
+  if (!Drawable(destRect) || !Drawable(srcRect) || !Drawable(sizingMargins) ||
+      (destMargins != nullptr && !Drawable(*destMargins)))
+    return;
   target.SetStretchBltMode(kStretchColorOnColor);
   if (destRect.IsEmpty()) return;
 
@@ -155,7 +158,8 @@ void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, c
     d = {target.Width() - destRect.right, destRect.top, target.Width() - destRect.left, destRect.bottom};
   }
 
-  for (const NinePiece& piece : NinePieceLayout(d, srcRect, sizingMargins, sizingType, borderOnly)) {
+  for (const NinePiece& piece :
+       NinePieceLayout(d, srcRect, sizingMargins, destMargins ? *destMargins : sizingMargins, sizingType, borderOnly)) {
     if (piece.corner)
       DrawImagePart(target, piece.dest, source, piece.source);
     else

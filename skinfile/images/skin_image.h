@@ -93,12 +93,15 @@ class CSkinImage {
 
   // Draws srcRect of the image into destRect: nine pieces by the sizing margins,
   // stretched or tiled (sizingType), the centre left out when borderOnly, pixels of
-  // transparentColor left out on an opaque image (kNoColor: none).
+  // transparentColor left out on an opaque image (kNoColor: none). The destination's
+  // margins are the sizing margins, or `destMargins` when given (scaled for a DPI).
   void DrawImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
-                 const SkinRect& sizingMargins, SkinColor transparentColor, int sizingType, bool borderOnly);
+                 const SkinRect& sizingMargins, SkinColor transparentColor, int sizingType, bool borderOnly,
+                 const SkinRect* destMargins = nullptr);
   // The nine-piece drawing without transparent colour.
   void DrawSizedImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
-                      const SkinRect& sizingMargins, int sizingType, bool borderOnly);
+                      const SkinRect& sizingMargins, int sizingType, bool borderOnly,
+                      const SkinRect* destMargins = nullptr);
   // One piece, stretched (tileFlags 0) or tiled (SkinSurface::TileFlags).
   void DrawImageTile(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
                      const SkinRect& srcRect, unsigned tileFlags);

@@ -19,10 +19,11 @@ int32_t ShareOfFirstBand(int32_t extent, int32_t first, int32_t second) {
 }  // namespace
 
 NinePieceLayout::NinePieceLayout(const SkinRect& d, const SkinRect& s, const SkinRect& margins,
-                                 int sizingType, bool borderOnly) {
+                                 const SkinRect& destMargins, int sizingType, bool borderOnly) {
   unsigned tileFlags = sizingType == kSizingTypeTile ? kTileVertically | kTileHorizontally : 0u;
   const int32_t ml = margins.left, mt = margins.top, mr = margins.right, mb = margins.bottom;
-  marginsUsable_ = ml >= 0 && mt >= 0 && mr >= 0 && mb >= 0;
+  marginsUsable_ = ml >= 0 && mt >= 0 && mr >= 0 && mb >= 0 && destMargins.left >= 0 && destMargins.top >= 0 &&
+                   destMargins.right >= 0 && destMargins.bottom >= 0;
   if (!marginsUsable_ || (ml == 0 && mt == 0 && mr == 0 && mb == 0)) {
     Add(s, d, tileFlags, false);
     return;
@@ -30,17 +31,18 @@ NinePieceLayout::NinePieceLayout(const SkinRect& d, const SkinRect& s, const Ski
 
   // The caller keeps rectangles and margins within +-2^28, so these sums cannot overflow.
   const int32_t destWidth = d.Width(), destHeight = d.Height();
-  int32_t dml = ml, dmt = mt, dmr = mr, dmb = mb;
-  if (destHeight <= mt + mb || s.Height() == mt + mb) {
-    dmt = ShareOfFirstBand(destHeight, mt, mb);
+  const SkinRect& dm = destMargins;
+  int32_t dml = dm.left, dmt = dm.top, dmr = dm.right, dmb = dm.bottom;
+  if (destHeight <= dm.top + dm.bottom || s.Height() == mt + mb) {
+    dmt = ShareOfFirstBand(destHeight, dm.top, dm.bottom);
     dmb = destHeight - dmt;
     // The parity step overlaps the top band by one row; with no top band (dmt 0) the
     // row would lie above the destination.
     if (dmb > 0 && dmt > 0 && (dmb & 1) != (mb & 1)) dmb += 1;
     tileFlags &= ~kTileVertically;
   }
-  if (destWidth <= ml + mr || s.Width() == ml + mr) {
-    dml = ShareOfFirstBand(destWidth, ml, mr);
+  if (destWidth <= dm.left + dm.right || s.Width() == ml + mr) {
+    dml = ShareOfFirstBand(destWidth, dm.left, dm.right);
     dmr = destWidth - dml;
     tileFlags &= ~kTileHorizontally;
   }

@@ -28,10 +28,15 @@ struct NinePiece {
 //    but only when there is a top band to grow into: it never passes the destination.
 // Every destination piece lies within `dest`, whatever the numbers: a negative margin is
 // not a sizing margin the skin can mean, and the whole image is then drawn as one piece.
+// The destination's margins are the source's, or `destMargins` when given (the source's
+// scaled to the DPI drawn at); the parity step follows the source's bottom margin.
 class NinePieceLayout {
  public:
   NinePieceLayout(const SkinRect& dest, const SkinRect& source, const SkinRect& margins,
-                  int sizingType, bool borderOnly);
+                  int sizingType, bool borderOnly)
+      : NinePieceLayout(dest, source, margins, margins, sizingType, borderOnly) {}
+  NinePieceLayout(const SkinRect& dest, const SkinRect& source, const SkinRect& margins,
+                  const SkinRect& destMargins, int sizingType, bool borderOnly);
 
   size_t Count() const { return count_; }
   const NinePiece& operator[](size_t i) const { return pieces_[i]; }

@@ -8,6 +8,11 @@ skin images read through ImageMagick (convert ... ppm:- / pam:-).
   skin_probe.py colours IMAGE                   every colour of an image, "r g b" per line
   skin_probe.py client SHOT                     the client area of the main dialog in a
                                                 screenshot of the window: "left top right bottom"
+  skin_probe.py caption SHOT                    the icon and the close button's glyph in the
+                                                caption of a screenshot of the window:
+                                                "iconW iconH glyphLeft glyphTop glyphW glyphH"
+  skin_probe.py extent IMAGE X Y [TOL]          width and height of the run of the colour at
+                                                (X, Y) along its row and its column: "w h"
   skin_probe.py near R G B  R2 G2 B2 [TOL]      exit 0 when the colours differ by at most TOL
   skin_probe.py among R G B FILE [TOL]          exit 0 when the colour is within TOL of one in FILE
   skin_probe.py changed A B X Y W H             where two pictures of one size differ inside the
@@ -64,6 +69,46 @@ def client(rows):
     return side, top, width - side, height - side
 
 
+def caption_parts(rows):
+    """The icon at the caption's left and the close glyph at its right: the first group of
+    columns that differ from the caption's own colour, seen from each end of the bar.
+    The caption's colour changes down the bar (a gradient), so each row is compared with
+    its own colour just inside the frame."""
+    side, top, right, _ = client(rows)
+    background = [rows[y][side + 1] for y in range(top)]
+
+    def marked(x):
+        return [y for y in range(top) if not near(rows[y][x], background[y], 24)]
+
+    def group(xs):
+        columns, ys = [], []
+        for x in xs:
+            hit = marked(x)
+            if hit:
+                columns.append(x)
+                ys += hit
+            elif columns:
+                break
+        return min(columns), max(columns) + 1, min(ys), max(ys) + 1
+
+    il, ir, it, ib = group(range(side + 1, right // 2))
+    gl, gr, gt, gb = group(range(right - 2, right // 2, -1))
+    return ir - il, ib - it, gl, gt, gr - gl, gb - gt
+
+
+def extent(rows, x, y, tol):
+    """The run of pixels near the colour at (x, y) through that point, across and down."""
+    colour = rows[y][x]
+
+    def run(dx, dy):
+        n, cx, cy = 0, x + dx, y + dy
+        while 0 <= cx < len(rows[0]) and 0 <= cy < len(rows) and near(rows[cy][cx], colour, tol):
+            n, cx, cy = n + 1, cx + dx, cy + dy
+        return n
+
+    return 1 + run(-1, 0) + run(1, 0), 1 + run(0, -1) + run(0, 1)
+
+
 def main(argv):
     cmd = argv[1]
     if cmd == "pixel":
@@ -82,6 +127,10 @@ def main(argv):
             print(*c)
     elif cmd == "client":
         print(*client(read(argv[2])))
+    elif cmd == "caption":
+        print(*caption_parts(read(argv[2])))
+    elif cmd == "extent":
+        print(*extent(read(argv[2]), int(argv[3]), int(argv[4]), int(argv[5]) if len(argv) > 5 else 6))
     elif cmd == "near":
         a, b = argv[2:5], argv[5:8]
         tol = int(argv[8]) if len(argv) > 8 else 3

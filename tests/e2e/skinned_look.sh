@@ -5,6 +5,8 @@
 # box and a warning box in both looks go to $VK_BINARY_DIR/screenshots; pixel probes
 # find the skin's images in the caption, in the buttons, in a button under the pointer
 # and in a held one. A corrupt skin file gives the system's look and a working program.
+# At 96, 144 and 192 DPI (a Wine prefix of its own each, with LogPixels set), the caption
+# band, the frame, the icon and the close button are their 96-DPI sizes times DPI / 96.
 #
 # Env: VK_EXE (the built Velkaris.exe; vk.style beside it is the house skin),
 #      VK_WINE (the script that runs a program of that build under Wine),
@@ -79,10 +81,11 @@ expect_not_near() {
   ! probe near $2 $3 6 || fail "$1: found the skin's colour ($2) in the system look"
 }
 
-# Runs one look: a copy of the program in FOLDER, in a desktop of its own.
+# Runs one look: a copy of the program in FOLDER, in a desktop of its own (800 x 600, or
+# the size given third).
 start() {
   local folder=$1
-  (cd "$folder" && exec "$VK_WINE" explorer "/desktop=vk-$2,800x600" Velkaris.exe) >/dev/null 2>&1 &
+  (cd "$folder" && exec "$VK_WINE" explorer "/desktop=vk-$2,${3:-800x600}" Velkaris.exe) >/dev/null 2>&1 &
   desktop_pid=$!
   main=$(find_window Velkaris) || { fail "$2: no main window"; return 1; }
   sleep 2
@@ -217,6 +220,54 @@ if start "$work/house" house-minimise; then
   for _ in $(seq 1 20); do kill -0 "$desktop_pid" 2>/dev/null || break; sleep 0.5; done
   desktop_pid=
 fi
+
+# ---- The house skin at 96, 144 and 192 DPI ------------------------------------------
+# Sizes measured in the screenshots: the caption band (the frame's top edge with it), the
+# frame's side and bottom, the icon, the close button's glyph and its lit plate. The
+# glyph's anti-aliased strokes have no sharp edge to measure: its size is shown, not
+# compared (the plate around it is).
+measure_dpi() {
+  local dpi=$1 iw ih gl gt gw gh pw ph
+  shoot "$main" "house-$dpi-main"
+  read -r iw ih gl gt gw gh < <(probe caption "$shots/house-$dpi-main.png")
+  xdotool mousemove $((mx + gl + gw / 2)) $((my + gt + gh / 2))
+  sleep 1
+  shoot "$main" "house-$dpi-close-hot"
+  # Across the plate above the glyph, and down it beside the glyph.
+  read -r pw _ < <(probe extent "$shots/house-$dpi-close-hot.png" $((gl + gw / 2)) $((gt - 2)))
+  read -r _ ph < <(probe extent "$shots/house-$dpi-close-hot.png" $((gl - 2)) $((gt + gh / 2)))
+  xdotool mousemove $((mx + mw / 2)) $((my + mh + 40))
+  echo "$ct $cl $((mh - cb)) $iw $ih $gw $gh $pw $ph"
+}
+names=(caption-band frame-side frame-bottom icon-width icon-height glyph-width glyph-height plate-width plate-height)
+compared=(0 1 2 3 4 7 8)
+# The 32-bit build's Wine takes its prefix from VELKARIS_WINEPREFIX32: both are set, so
+# that no DPI run changes the prefix the other tests share.
+outer_prefix=${WINEPREFIX-} outer_prefix32=${VELKARIS_WINEPREFIX32-}
+for dpi in 96 144 192; do
+  export WINEPREFIX=$work/prefix-$dpi VELKARIS_WINEPREFIX32=$work/prefix-$dpi
+  "$VK_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1 &&
+    "$VK_WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+      /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1 || { fail "$dpi DPI: cannot set LogPixels"; continue; }
+  if start "$work/house" "house-$dpi" 1000x740; then
+    read -r -a sizes < <(measure_dpi $dpi)
+    echo "$dpi DPI: $(for i in "${!names[@]}"; do printf '%s %s, ' "${names[$i]}" "${sizes[$i]}"; done)"
+    if [ "$dpi" = 96 ]; then
+      base=("${sizes[@]}")
+    else
+      for i in "${compared[@]}"; do
+        # Within one pixel of the 96-DPI size times DPI / 96.
+        diff=$((sizes[i] * 96 - base[i] * dpi))
+        [ "${diff#-}" -le 96 ] || fail "$dpi DPI: ${names[$i]} is ${sizes[$i]}, at 96 DPI ${base[$i]}"
+      done
+    fi
+    about_box "house-$dpi"
+    warning_box "house-$dpi"
+    finish "house-$dpi"
+  fi
+done
+if [ -n "$outer_prefix" ]; then export WINEPREFIX=$outer_prefix; else unset WINEPREFIX; fi
+if [ -n "$outer_prefix32" ]; then export VELKARIS_WINEPREFIX32=$outer_prefix32; else unset VELKARIS_WINEPREFIX32; fi
 
 # ---- No skin, and a corrupt one: the system's look, a working program ---------------
 for look in system corrupt; do

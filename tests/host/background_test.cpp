@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "background.h"
@@ -581,6 +582,91 @@ TEST(BackgroundTest, NinePiecesStretchOverTheRectangle) {
   White surface(7, 6);
   ASSERT_TRUE(DrawThemeBackground(surface, skin.Class(), kPushButton, 2, {1, 1, 7, 6}));
   EXPECT_EQ("WWWWWWW\nWRRRRRR\nWRGGGGR\nWRGGGGR\nWRGGGGR\nWRRRRRR\n", Map(surface));
+}
+
+// ---- DPI ----------------------------------------------------------------------------------
+
+// A square image of side `side` with a red band `band` pixels wide around a green centre.
+SkinBitmap Banded(int32_t side, int32_t band) {
+  return Paint(side, side, [=](int32_t x, int32_t y) {
+    return std::min({x, y, side - 1 - x, side - 1 - y}) < band ? kRed : kGreen;
+  });
+}
+
+struct DpiRow {
+  const char* name;
+  const char* properties;
+  int32_t dpi;
+  const char* expected;  // the first 7 pixels of row 5 of a 12 x 12 drawing
+};
+
+class BackgroundDpiTest : public testing::TestWithParam<DpiRow> {};
+
+// Which image a DPI draws, and how the image is scaled to it. F is red, G green, B blue,
+// BAND a 4 x 4 image with a one-pixel red band, BAND8 an 8 x 8 one with a two-pixel band
+// (the same image drawn for 192 DPI).
+TEST_P(BackgroundDpiTest, ImageAndScaleFollowTheDpi) {
+  Skin skin(std::string("[Button]\nImageFile = f.png\n") + GetParam().properties);
+  skin.Image("F.PNG", Solid(4, 4, kRed)).Image("G.PNG", Solid(4, 4, kGreen)).Image("B.PNG", Solid(4, 4, kBlue));
+  skin.Image("BAND.PNG", Banded(4, 1)).Image("BAND8.PNG", Banded(8, 2));
+  White surface(12, 12);
+  ASSERT_TRUE(DrawThemeBackground(surface, skin.Class(), kPushButton, 1, {0, 0, 12, 12}, GetParam().dpi));
+  const std::string map = Map(surface);
+  EXPECT_EQ(GetParam().expected, map.substr(5 * 13, 7)) << map;
+}
+
+const DpiRow kDpiRows[] = {
+    // IMAGESELECTTYPE DPI: the largest MINDPI not above the DPI, else IMAGEFILE.
+    {"At96TheFileFor96", "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 96\nImageFile2 = b.png\nMinDpi2 = 144\n",
+     96, "GGGGGGG"},
+    {"At120StillTheFileFor96",
+     "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 96\nImageFile2 = b.png\nMinDpi2 = 144\n", 120, "GGGGGGG"},
+    {"At144TheFileFor144",
+     "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 96\nImageFile2 = b.png\nMinDpi2 = 144\n", 144, "BBBBBBB"},
+    {"At192TheLargestBelow",
+     "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 96\nImageFile2 = b.png\nMinDpi2 = 144\n", 192, "BBBBBBB"},
+    {"NoneFitsGivesImageFile", "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 120\n", 96, "RRRRRRR"},
+    {"NoMinDpiCountsAs96", "ImageSelectType = Dpi\nImageFile1 = g.png\n", 96, "GGGGGGG"},
+    // Scaled by the sizing margins: a band of 1 at 96 DPI is 2 at 192.
+    {"MarginsAt96", "ImageFile = band.png\nSizingMargins = 1, 1, 1, 1\n", 96, "RGGGGGG"},
+    {"MarginsAt144", "ImageFile = band.png\nSizingMargins = 1, 1, 1, 1\n", 144, "RRGGGGG"},
+    {"MarginsAt192", "ImageFile = band.png\nSizingMargins = 1, 1, 1, 1\n", 192, "RRGGGGG"},
+    // The image drawn for 192 DPI: its margins are the skin's times two, drawn as they are.
+    {"ImageFor192", "ImageSelectType = Dpi\nImageFile1 = band8.png\nMinDpi1 = 192\nSizingMargins = 1, 1, 1, 1\n",
+     192, "RRGGGGG"},
+    // True size: enlarged by DPI / 96 and centred (4 x 4 at 192 is 8 x 8 from (2, 2)),
+    // unless TRUESIZESCALINGTYPE is NONE; an image drawn for the DPI keeps its size.
+    {"TrueSizeAt96", "ImageFile = band.png\nSizingType = TrueSize\n", 96, "WWWWRGG"},
+    {"TrueSizeAt192", "ImageFile = band.png\nSizingType = TrueSize\n", 192, "WWRRGGG"},
+    {"TrueSizeScalingNone", "ImageFile = band.png\nSizingType = TrueSize\nTrueSizeScalingType = None\n", 192,
+     "WWWWRGG"},
+    {"TrueSizeImageFor192",
+     "ImageSelectType = Dpi\nImageFile1 = band8.png\nMinDpi1 = 192\nSizingType = TrueSize\n", 192, "WWRRGGG"},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, BackgroundDpiTest, testing::ValuesIn(kDpiRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BackgroundDpiTest, GlyphBorderAndPartSizeScale) {
+  // The glyph: GLYPHIMAGEFILE at 96 DPI, IMAGEFILEn by MINDPI above it, scaled as true
+  // size; content margins scale too.
+  Skin skin("[Button]\nImageFile = f.png\nGlyphType = ImageGlyph\nGlyphImageFile = g.png\nImageSelectType = Dpi\n"
+            "ImageFile1 = b.png\nMinDpi1 = 192\nSizingMargins = 1, 1, 1, 1\n");
+  skin.Image("F.PNG", Solid(4, 4, kRed)).Image("G.PNG", Solid(2, 2, kGreen)).Image("B.PNG", Solid(4, 4, kBlue));
+  White at96(8, 8), at144(12, 12), at192(16, 16);
+  ASSERT_TRUE(DrawThemeBackground(at96, skin.Class(), kPushButton, 1, {0, 0, 8, 8}, 96));
+  ASSERT_TRUE(DrawThemeBackground(at144, skin.Class(), kPushButton, 1, {0, 0, 12, 12}, 144));
+  ASSERT_TRUE(DrawThemeBackground(at192, skin.Class(), kPushButton, 1, {0, 0, 16, 16}, 192));
+  EXPECT_EQ("RRRGGRRR", Map(at96).substr(4 * 9, 8));
+  EXPECT_EQ("RRRRGGGRRRRR", Map(at144).substr(6 * 13, 12));  // the 96-DPI glyph, 3 x 3
+  EXPECT_EQ("RRRRRRBBBBRRRRRR", Map(at192).substr(8 * 17, 16));
+  SkinSize size;
+  ASSERT_TRUE(GetThemePartSize(skin.Class(), kPushButton, 1, nullptr, kThemeSizeTrue, size, 192));
+  EXPECT_EQ((SkinSize{8, 8}), size);
+
+  Skin border("[Button]\nBgType = BorderFill\nBorderColor = 255 0 0\nFillColor = 0 255 0\n");
+  White bands(6, 3);
+  ASSERT_TRUE(DrawThemeBackground(bands, border.Class(), kPushButton, 1, {0, 0, 6, 6}, 192));
+  EXPECT_EQ("RRGGRR\n", Map(bands).substr(2 * 7));  // bands two pixels wide
 }
 
 }  // namespace

@@ -161,6 +161,16 @@ std::vector<CodeCase> Cases() {
         {{"IMAGES_OK_PNG", ok}}}},
       {"UnusedImage", C::kUnusedImage, 0, "", {},
        {"[File.Normal]\n", "[Globals]\n", {{"IMAGES_OK_PNG", ok}}}},
+      {"MinDpiMissing", C::kMinDpiMissing, 4, "MINDPI2", {},
+       {"[File.Normal]\n",
+        "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nImageFile2 = images\\ok.png\n"
+        "MinDpi1 = 96\n",
+        {{"IMAGES_OK_PNG", ok}}}},
+      {"MinDpiOrder", C::kMinDpiOrder, 4, "rising", {},
+       {"[File.Normal]\n",
+        "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nImageFile2 = images\\ok.png\n"
+        "MinDpi1 = 144\nMinDpi2 = 120\n",
+        {{"IMAGES_OK_PNG", ok}}}},
   };
 }
 

@@ -53,12 +53,14 @@ TEST_P(MainDialogButtonTest, MakesItsCallsInOrder) {
   sys.boxAnswer = c.answer;
   DialogUnderTest dlg(sys);
   bool shownAfter = false;
+  Calls calls;  // the click's, before the dialog's end releases the hot key
   dlg.Run([&](DialogUnderTest& d) {
     sys.Clear();  // forget the initialisation's calls
     d.Click(c.button);
     shownAfter = d.IsWindowVisible() && !d.Cancelled();
+    calls = sys.calls;
   });
-  EXPECT_EQ(c.expected, sys.calls);
+  EXPECT_EQ(c.expected, calls);
   EXPECT_TRUE(shownAfter) << "the dialog stays as it was";
 }
 

@@ -44,6 +44,40 @@ inline std::string StackedBmp(int width, int height, const std::vector<uint32_t>
   return file + pixels;
 }
 
+// A window's pixels (0xRRGGBB, rows top first) as WM_PRINT with `flags` draws them into
+// a bitmap of the window's size.
+struct PrintedWindow {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[size_t(y * width + x)] & 0xFFFFFF; }
+};
+inline PrintedWindow PrintWindowPixels(HWND hwnd, LPARAM flags) {
+  RECT r;
+  ::GetWindowRect(hwnd, &r);
+  PrintedWindow printed;
+  printed.width = r.right - r.left;
+  printed.height = r.bottom - r.top;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = printed.width;
+  info.bmiHeader.biHeight = -printed.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  ::SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), flags);
+  ::GdiFlush();
+  const auto* first = static_cast<const uint32_t*>(bits);
+  printed.pixels.assign(first, first + size_t(printed.width) * size_t(printed.height));
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ::DeleteObject(bitmap);
+  return printed;
+}
+
 // Packs a skin whose definition is `definition` plus the given files into `out`; a
 // failure is reported with the packer's reason.
 inline bool PackSkin(const std::filesystem::path& dir, const std::filesystem::path& out, const std::string& definition,

@@ -41,14 +41,16 @@ const VkCommand kCommands[] = {
      "Status: 0 no error (with --strict: no error and no warning), 1 findings that fail,\n"
      "2 bad command line, 3 not readable as a skin.\n",
      RunCheck},
-    {"render", "render FILE CLASS PART STATE WIDTHxHEIGHT OUT.png [--rtl] [--background R,G,B]",
+    {"render", "render FILE CLASS PART STATE WIDTHxHEIGHT OUT.png [--rtl] [--background R,G,B] [--dpi N]",
      "draw a part's background into a PNG; render FILE --sheet OUT.png: every part",
      "Draws the part's background in the state as the skin engine draws it, into a surface\n"
      "of that size filled with the background colour (white by default), and writes a PNG.\n"
      "Names or numbers; 0 or - for no part or no state; a part without a state set takes\n"
      "state numbers. --rtl draws on a right-to-left surface. Status 1: no usable image.\n"
      "vkskin render FILE --sheet OUT.png draws every part the skin defines in each of its\n"
-     "states, labelled, on one contact sheet (on a checkerboard, or on --background).\n",
+     "states, labelled, on one contact sheet (on a checkerboard, or on --background).\n"
+     "--dpi N draws as for a window at N dots per inch (96 by default): the image the skin\n"
+     "gives for that DPI, or its own scaled by its sizing margins.\n",
      RunRender},
     {"preview", "preview [--dpi 96,144,192] [--watch] SKIN OUT.png",
      "picture Velkaris's windows as the program draws them with a skin",

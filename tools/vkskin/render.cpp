@@ -1,5 +1,5 @@
-// vkskin render FILE CLASS PART STATE WIDTHxHEIGHT OUT.png [--rtl] [--background R,G,B]
-// vkskin render FILE --sheet OUT.png [--background R,G,B]
+// vkskin render FILE CLASS PART STATE WIDTHxHEIGHT OUT.png [--rtl] [--background R,G,B] [--dpi N]
+// vkskin render FILE --sheet OUT.png [--background R,G,B] [--dpi N]
 #include <filesystem>
 #include <string_view>
 
@@ -46,6 +46,7 @@ struct Options {
   bool rtl = false;
   bool sheet = false;
   SkinColor background = kNoColor;
+  int dpi = kSkinBaseDpi;  // the DPI of the window drawn for
 };
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, VkOutput& io) {
@@ -57,6 +58,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, VkOutput& io
     } else if (args[i] == "--background") {
       if (i + 1 >= args.size() || !ParseColor(args[i + 1], o.background)) {
         VkError(io, "render", "--background expects R,G,B with each 0 to 255");
+        return false;
+      }
+      ++i;
+    } else if (args[i] == "--dpi") {
+      if (i + 1 >= args.size() || !VkParseNumber(args[i + 1], o.dpi) || o.dpi < 24 || o.dpi > 960) {
+        VkError(io, "render", "--dpi expects a number from 24 to 960");
         return false;
       }
       ++i;
@@ -72,17 +79,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, VkOutput& io
 
 int RenderSheet(const Options& o, VkOutput& io) {
   if (o.words.size() != 2 || o.rtl) {
-    VkError(io, "render", "expects FILE --sheet OUT.png [--background R,G,B] (vkskin render --help)");
+    VkError(io, "render", "expects FILE --sheet OUT.png [--background R,G,B] [--dpi N] (vkskin render --help)");
     return kVkExitUsage;
   }
   const FixedScreen screen;
   VkLoadedSkin skin;
   if (!VkLoadSkin("render", o.words[0], screen, skin, io)) return kVkExitFile;
   const std::string title = std::filesystem::path(o.words[0]).filename().string();
-  const VkSheet size = MeasureSheet(*skin.schema, title);
+  const VkSheet size = MeasureSheet(*skin.schema, title, o.dpi);
   SkinSurface surface(size.width, size.height);
   surface.FillSolidRect({0, 0, size.width, size.height}, SkinRgb(255, 255, 255));
-  const VkSheet drawn = DrawSheet(*skin.schema, surface, title, o.background);
+  const VkSheet drawn = DrawSheet(*skin.schema, surface, title, o.background, o.dpi);
   if (!WriteSurfacePng(surface, o.words[1])) {
     VkError(io, "render", o.words[1] + ": cannot write the file");
     return kVkExitFile;
@@ -130,7 +137,7 @@ int RenderPart(const Options& o, VkOutput& io) {
   surface.FillSolidRect({0, 0, width, height},
                         o.background == kNoColor ? SkinRgb(255, 255, 255) : o.background);
   if (o.rtl) surface.SetLayout(SkinLayout::kRightToLeft);
-  const bool drawn = DrawThemeBackground(surface, *cls, partId, stateId, {0, 0, width, height});
+  const bool drawn = DrawThemeBackground(surface, *cls, partId, stateId, {0, 0, width, height}, nullptr, o.dpi);
   if (!WriteSurfacePng(surface, o.words[5])) {
     VkError(io, "render", o.words[5] + ": cannot write the file");
     return kVkExitFile;

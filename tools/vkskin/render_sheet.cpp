@@ -9,6 +9,7 @@
 #include "render.h"
 #include "schema.h"
 #include "schema_names.h"
+#include "skin_math.h"
 #include "skin_text.h"
 
 namespace {
@@ -57,19 +58,21 @@ std::vector<State> StatesOf(CSkinManagerClass& cls, int classId, int partId) {
 
 // A preview size that shows how the part sizes: its frame as it is for true-size parts
 // and glyph buttons; stretched along the long side for strips; a wider stretch for the rest.
-SkinSize PreviewSize(CSkinManagerClass& cls, int part) {
+// All at `dpi`: the frame as the part is drawn there, the lengths scaled from 96 DPI.
+SkinSize PreviewSize(CSkinManagerClass& cls, int part, int32_t dpi) {
+  auto scaled = [dpi](int32_t length) { return SkinMulDiv(length, dpi, kSkinBaseDpi); };
   SkinSize frame;
-  if (!GetThemePartSize(cls, part, 1, nullptr, kThemeSizeTrue, frame) || frame.cx <= 0 || frame.cy <= 0)
-    return {96, 40};
+  if (!GetThemePartSize(cls, part, 1, nullptr, kThemeSizeTrue, frame, dpi) || frame.cx <= 0 || frame.cy <= 0)
+    return {scaled(96), scaled(40)};
   const bool trueSize = cls.GetEnum(part, 1, skinprop::kSizingType, 1) == 0;
   const bool glyph = cls.GetEnum(part, 1, skinprop::kGlyphType, 0) == kGlyphTypeImage;
   if (trueSize || glyph) return frame;
-  if (frame.cx <= 8 && frame.cy > frame.cx) return {frame.cx, std::max(frame.cy, 64)};
-  if (frame.cy <= 8 && frame.cx > frame.cy) return {std::max(frame.cx, 96), frame.cy};
-  return {std::max(frame.cx, std::min(frame.cy * 4, 200)), frame.cy};
+  if (frame.cx <= scaled(8) && frame.cy > frame.cx) return {frame.cx, std::max(frame.cy, scaled(64))};
+  if (frame.cy <= scaled(8) && frame.cx > frame.cy) return {std::max(frame.cx, scaled(96)), frame.cy};
+  return {std::max(frame.cx, std::min(frame.cy * 4, scaled(200))), frame.cy};
 }
 
-std::vector<Part> PartsOf(CSkinManagerSchema& schema) {
+std::vector<Part> PartsOf(CSkinManagerSchema& schema, int32_t dpi) {
   std::set<std::pair<int, int>> seen;
   for (const auto& entry : schema.SortedProperties()) {
     const SkinKeyFields f = DecodeSkinPropertyKey(entry.first);
@@ -81,7 +84,7 @@ std::vector<Part> PartsOf(CSkinManagerSchema& schema) {
     CSkinManagerClass* cls = schema.GetClass(SkinFromAscii(SkinClassName(classId)));
     if (!cls || !HasDrawingProperty(*cls, partId)) continue;
     Part p{classId, partId, SkinSectionName(classId, partId, 0), StatesOf(*cls, classId, partId),
-           PreviewSize(*cls, partId)};
+           PreviewSize(*cls, partId, dpi)};
     parts.push_back(std::move(p));
   }
   return parts;
@@ -98,9 +101,10 @@ void Checkerboard(SkinSurface& s, const SkinRect& r) {
 }
 
 // Lays the sheet out and, with a surface, draws it.
-VkSheet Layout(CSkinManagerSchema& schema, SkinSurface* surface, const std::string& title, SkinColor backdrop) {
+VkSheet Layout(CSkinManagerSchema& schema, SkinSurface* surface, const std::string& title, SkinColor backdrop,
+               int32_t dpi) {
   VkSheet sheet;
-  const std::vector<Part> parts = PartsOf(schema);
+  const std::vector<Part> parts = PartsOf(schema, dpi);
   sheet.parts = int(parts.size());
   int32_t y = kMargin;
   int32_t width = kMargin + LabelWidth(title) + kMargin;
@@ -124,7 +128,7 @@ VkSheet Layout(CSkinManagerSchema& schema, SkinSurface* surface, const std::stri
         CSkinManagerClass& cls = *schema.GetClass(SkinFromAscii(SkinClassName(part.classId)));
         // A true-size image larger than its cell must not spill into its neighbours.
         surface->SetClipRect(rect);
-        const bool drawn = DrawThemeBackground(*surface, cls, part.partId, state.id, rect);
+        const bool drawn = DrawThemeBackground(*surface, cls, part.partId, state.id, rect, dpi);
         surface->ResetClip();
         ++sheet.drawings;
         if (!drawn) {
@@ -145,10 +149,11 @@ VkSheet Layout(CSkinManagerSchema& schema, SkinSurface* surface, const std::stri
 
 }  // namespace
 
-VkSheet MeasureSheet(CSkinManagerSchema& schema, const std::string& title) {
-  return Layout(schema, nullptr, title, kNoColor);
+VkSheet MeasureSheet(CSkinManagerSchema& schema, const std::string& title, int32_t dpi) {
+  return Layout(schema, nullptr, title, kNoColor, dpi);
 }
 
-VkSheet DrawSheet(CSkinManagerSchema& schema, SkinSurface& surface, const std::string& title, SkinColor backdrop) {
-  return Layout(schema, &surface, title, backdrop);
+VkSheet DrawSheet(CSkinManagerSchema& schema, SkinSurface& surface, const std::string& title, SkinColor backdrop,
+                  int32_t dpi) {
+  return Layout(schema, &surface, title, backdrop, dpi);
 }
