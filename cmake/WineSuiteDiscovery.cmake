@@ -21,8 +21,8 @@ if(NOT EXISTS "${vk_tests_file}" OR "${vk_program}" IS_NEWER_THAN "${vk_tests_fi
         set(suite "${CMAKE_MATCH_1}")
         set(name "[==[${vk_prefix}${suite}]==]")
         string(APPEND out
-          "add_test(${name} [==[${vk_emulator}]==] [==[${vk_program}]==] [==[--gtest_filter=${suite}.*]==])\n"
-          "set_tests_properties(${name} PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+          "add_test(${name} /bin/sh [==[${CMAKE_CURRENT_LIST_DIR}/run_test_suite.sh]==] [==[${vk_emulator}]==] [==[${vk_program}]==] [==[${suite}]==])\n"
+          "set_tests_properties(${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)\n")
         if(vk_resource_lock)
           string(APPEND out "set_tests_properties(${name} PROPERTIES RESOURCE_LOCK [==[${vk_resource_lock}]==])\n")
         endif()

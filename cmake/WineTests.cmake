@@ -8,8 +8,9 @@
 # The 32-bit build registers one CTest test per test suite, not per case: on our
 # machines it runs under qemu-i386, where every process start translates Wine's loader,
 # USER and X driver set-up anew (seconds of emulated code), so one process per case
-# would spend most of the run starting processes. A suite in which any case skips
-# itself is reported as skipped, never as passed.
+# would spend most of the run starting processes. A suite with a failed case fails; one
+# in which a case skipped itself and none failed is reported as skipped, never as passed
+# (run_test_suite.sh).
 include(GoogleTest)
 function(vk_add_wine_tests target prefix)
   cmake_parse_arguments(arg "" "RESOURCE_LOCK" "ENVIRONMENT" ${ARGN})

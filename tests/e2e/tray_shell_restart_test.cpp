@@ -52,8 +52,14 @@ TEST(TrayShellRestartE2E, TaskbarCreatedBringsTheIconBackAndItStillRestores) {
   // at the right end of its taskbar, and ours is the only one.
   HWND taskbar = ::FindWindowW(L"Shell_TrayWnd", nullptr);
   ASSERT_NE(nullptr, taskbar);
-  RECT bar{};
+  RECT bar{}, screen{};
   ::GetWindowRect(taskbar, &bar);
+  ::GetWindowRect(::GetDesktopWindow(), &screen);
+  // Newer Wines (Debian 13's, which runs the 32-bit build) show the notification area as
+  // a small window of its own when the desktop has no taskbar; where the icon sits in it
+  // is theirs to say, so the click is left out there.
+  if (bar.bottom != screen.bottom || (bar.right - bar.left) * 2 < screen.right - screen.left)
+    GTEST_SKIP() << "this Wine shows no taskbar along the bottom of its desktop: the icon's place is unknown";
   ASSERT_TRUE(RunUnix("/usr/bin/xdotool", {"mousemove", std::to_string(bar.right - 10),
                                            std::to_string((bar.top + bar.bottom) / 2), "click", "1"}));
   ASSERT_TRUE(desktop.WaitForLog(0, pid, kNimDelete, 1)) << "the click reached the program";
