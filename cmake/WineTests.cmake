@@ -22,6 +22,10 @@ function(vk_add_wine_tests target prefix)
     list(APPEND props ENVIRONMENT "${arg_ENVIRONMENT}")
   endif()
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # The listing and every case run through run_detached_output.sh: CTest then waits
+    # for the program, not for Wine's helpers that the program started.
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+      ${PROJECT_SOURCE_DIR}/cmake/run_detached_output.sh ${CMAKE_CROSSCOMPILING_EMULATOR})
     gtest_discover_tests(${target} TEST_PREFIX ${prefix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
       PROPERTIES ${props})
     return()
