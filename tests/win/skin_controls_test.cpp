@@ -287,7 +287,7 @@ TEST_F(SkinnedWindows, PrintingShowsEveryControlAsItIsNow) {
   ::SendMessageW(button, BM_SETSTATE, TRUE, 0);
   EXPECT_EQ(0x000003u, Print(hwnd).At(corner)) << "the button's PRESSED image";
 
-  const Printed before = Print(hwnd);
+  const skintest::PrintedWindow before = Print(hwnd);
   ::SetWindowTextW(hwnd, L"Another caption");
   EXPECT_NE(before.pixels, Print(hwnd).pixels) << "the caption's new text";
   ::SetWindowTextW(hwnd, L"Test");

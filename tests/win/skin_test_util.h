@@ -49,7 +49,8 @@ inline std::string StackedBmp(int width, int height, const std::vector<uint32_t>
 struct PrintedWindow {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[size_t(y * width + x)] & 0xFFFFFF; }
+  uint32_t At(int x, int y) const { return pixels[size_t(y * width + x)]; }
+  uint32_t At(POINT p) const { return At(p.x, p.y); }
 };
 inline PrintedWindow PrintWindowPixels(HWND hwnd, LPARAM flags) {
   RECT r;
@@ -72,6 +73,7 @@ inline PrintedWindow PrintWindowPixels(HWND hwnd, LPARAM flags) {
   ::GdiFlush();
   const auto* first = static_cast<const uint32_t*>(bits);
   printed.pixels.assign(first, first + size_t(printed.width) * size_t(printed.height));
+  for (uint32_t& p : printed.pixels) p &= 0xFFFFFF;
   ::SelectObject(dc, old);
   ::DeleteDC(dc);
   ::DeleteObject(bitmap);

@@ -100,19 +100,11 @@ class SkinnedWindows : public testing::Test {
     return ::CreateWindowExW(0, L"BUTTON", L"&Go", WS_CHILD | WS_VISIBLE | type, 10, 10, 80, 30, parent,
                              reinterpret_cast<HMENU>(1), nullptr, nullptr);
   }
-  // The window's pixels (0xRRGGBB) as a full WM_PRINT draws them, and a point of a child's
-  // client area in the window's coordinates.
-  struct Printed {
-    int width = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(POINT p) const { return pixels[size_t(p.y * width + p.x)]; }
-  };
-  static Printed Print(HWND hwnd, LPARAM flags = PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN) {
-    RECT r;
-    ::GetWindowRect(hwnd, &r);
-    const DibTarget target(r.right - r.left, r.bottom - r.top, 0);
-    ::SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(target.Dc()), flags);
-    return Printed{r.right - r.left, target.Pixels()};
+  // The window's pixels as a full WM_PRINT draws them, and a point of a child's client
+  // area in the window's coordinates.
+  static PrintedWindow Print(HWND hwnd,
+                             LPARAM flags = PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN) {
+    return PrintWindowPixels(hwnd, flags);
   }
   static POINT InWindow(HWND window, HWND child, POINT p) {
     RECT w;
