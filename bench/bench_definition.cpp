@@ -118,7 +118,7 @@ class TextSource : public SkinSource {
     if (p_ != end_ && *p_ == u'\n') ++p_;
     return true;
   }
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
 
  private:
   const char16_t* p_;

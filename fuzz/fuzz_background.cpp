@@ -43,7 +43,7 @@ class DefinitionWithPictures : public TextSource {
  public:
   using TextSource::TextSource;
 
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
     uint32_t h = 2166136261u;
     for (char16_t c : name) h = (h ^ c) * 16777619u;
     auto image = std::make_unique<CSkinImage>();

@@ -20,7 +20,7 @@ class TextSource : public SkinSource {
     if (pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
     return true;
   }
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
 
  private:
   std::u16string text_;

@@ -91,6 +91,7 @@ class SkinSource {
   virtual ~SkinSource() = default;
   // The next line of the definition text; false when no further line exists.
   virtual bool ReadLine(std::u16string& line) = 0;
-  // The image of that name as the definition writes it, or null.
-  virtual std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) = 0;
+  // The image of that name as the definition writes it, or null. The source may hand
+  // the same image to every class that names it.
+  virtual std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) = 0;
 };

@@ -20,7 +20,7 @@ class RecordingLineSource : public SkinSource {
  public:
   explicit RecordingLineSource(std::shared_ptr<SkinSource> inner) : inner_(std::move(inner)) {}
   bool ReadLine(std::u16string& line) override;
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
     return inner_->LoadImage(name);
   }
   // Line `number` (1-based) as read, while it is the last one read; empty otherwise.

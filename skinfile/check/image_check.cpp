@@ -37,6 +37,11 @@ PngHeader ReadPngHeader(SkinBytes b) {
 
 std::string Size(int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
 
+// "384 MiB" from a whole MiB on, "1234 bytes" below.
+std::string Amount(uint64_t bytes) {
+  return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
 // "the last 2 rows are" / "the last column is"
 std::string LastLines(int64_t n, bool columns) {
   const char* what = columns ? (n == 1 ? "column" : "columns") : (n == 1 ? "row" : "rows");
@@ -102,6 +107,9 @@ class ImageChecker {
   void CheckFraming(const SkinImageUse& use, const std::string& written, const CSkinImage& image,
                     CSkinManagerClass& cls, int part, int state, const std::string& where,
                     std::set<std::string>& reported);
+  // The image's decoding, charged once per image as the container does, against the
+  // skin's image budget.
+  void ChargeToBudget(const std::u16string& key, const SkinImageUse& use, const std::string& written);
   // An image chosen by DPI: its MINDPI is given and above those of the files before it.
   void CheckMinDpi(CSkinManagerClass& cls, int part, int state, const SkinImageUse& use, const std::string& written);
 
@@ -112,6 +120,9 @@ class ImageChecker {
   std::map<std::u16string, bool> itselfChecked_;    // upper-case resource name
   std::vector<SkinFinding> findings_;
   std::vector<uint32_t> sections_;
+  std::set<std::u16string> charged_;  // upper-case resource name
+  uint64_t budgetUsed_ = 0;
+  bool budgetReported_ = false;
 };
 
 void ImageChecker::CheckImageItself(const std::u16string& key, Inspected& in, const std::string& resource,
@@ -158,6 +169,7 @@ void ImageChecker::CheckUse(const SkinImageUse& use) {
     return;
   }
   CheckImageItself(key, in, definition_, use.line, use.column, "'" + written + "'");
+  ChargeToBudget(key, use, written);
   if (!in.decoded || !schema_) return;
 
   // The line is checked as every section whose lookup of this property falls back to it
@@ -180,6 +192,18 @@ void ImageChecker::CheckUse(const SkinImageUse& use) {
         section == own ? std::string() : " (as [" + SkinSectionName(s.classId, s.partId, s.stateId) + "] reads it)";
     CheckFraming(use, written, in.image, *cls, s.partId, s.stateId, where, reported);
   }
+}
+
+void ImageChecker::ChargeToBudget(const std::u16string& key, const SkinImageUse& use, const std::string& written) {
+  if (budgetReported_ || !charged_.insert(key).second) return;
+  budgetUsed_ += ImageLoadCost(file_, key);
+  if (budgetUsed_ <= file_.ImageBudget()) return;
+  budgetReported_ = true;
+  Add(SkinCheckCode::kImageBudgetExceeded, definition_, use.line, use.column,
+      "the images named up to image '" + written + "' take " + Amount(budgetUsed_) +
+          " to decode, more than the " + Amount(file_.ImageBudget()) +
+          " the engine decodes for one skin: once that is spent, the images not yet decoded are not drawn",
+      "make the images smaller, or name fewer different images");
 }
 
 const std::vector<uint32_t>& ImageChecker::Sections() {

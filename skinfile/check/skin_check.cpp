@@ -62,7 +62,18 @@ void CheckThemeSelection(const CSkinManagerResourceFile& file, std::u16string_vi
                                     "the theme name given selects " + definition + ", which is not in the skin"));
     return;
   }
-  const SkinBytes text = file.FindByTypeName(u"TEXTFILE", kThemesIni);
+  SkinBytes text = file.FindByTypeName(u"TEXTFILE", kThemesIni);
+  if (text.size > kMaxTextResourceBytes) {
+    // Read as the container reads it: up to the bound.
+    const std::u16string whole = TextUnits(text);
+    const auto [line, column] = PlaceOfUnit(whole, kMaxTextResourceBytes / 2);
+    out.push_back(MakeSkinFinding(SkinCheckCode::kUnreadText, themes, line, column,
+                                  "THEMES_INI is " + std::to_string(text.size) + " bytes as UTF-16: only its first " +
+                                      std::to_string(kMaxTextResourceBytes) +
+                                      " bytes are read, so the text from here on is dropped",
+                                  "keep themes.ini under " + std::to_string(kMaxTextResourceBytes / 2) + " characters"));
+    text.size = kMaxTextResourceBytes;
+  }
   if (!text) {
     out.push_back(MakeSkinFinding(SkinCheckCode::kNoDefinition, themes, 0, 1,
                                   "no THEMES_INI text (themes.ini): nothing selects a definition, "

@@ -47,7 +47,8 @@ enum class SkinSeverity { kError, kWarning, kNote };
   X(kMarginsExceedFrame, "margins-exceed-frame", kWarning)                                \
   X(kUnusedImage, "unused-image", kNote)                                                  \
   X(kMinDpiMissing, "mindpi-missing", kWarning)                                           \
-  X(kMinDpiOrder, "mindpi-order", kWarning)
+  X(kMinDpiOrder, "mindpi-order", kWarning)                                               \
+  X(kImageBudgetExceeded, "image-budget-exceeded", kError)
 
 enum class SkinCheckCode {
 #define VK_CODE_ENUM(id, name, severity) id,

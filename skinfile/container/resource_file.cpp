@@ -143,7 +143,7 @@ void CSkinManagerResourceFile::Close() {
   moduleOpen_ = false;
   imageBudgetUsed_ = 0;
   imageBudgetSpent_ = false;
-  failedImages_.clear();
+  ForgetImages();
   lastImageFailure_ = {};
   hasText_ = false;
   text_ = {};
@@ -173,11 +173,13 @@ bool CSkinManagerResourceFile::ReadLine(std::u16string& line) {
   return true;
 }
 
-std::unique_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_view name) {
-  if (!moduleOpen_ || imageBudgetSpent_) return nullptr;
+std::shared_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_view name) {
+  if (!moduleOpen_) return nullptr;
+  std::u16string key = SkinImageKey(name);
+  if (auto decoded = images_.find(key); decoded != images_.end()) return decoded->second;
+  if (imageBudgetSpent_) return nullptr;
   const std::u16string resourceName = NormaliseResourceName(name);
-  std::u16string failureKey = SkinImageKey(name);
-  if (auto known = failedImages_.find(failureKey); known != failedImages_.end()) {
+  if (auto known = failedImages_.find(key); known != failedImages_.end()) {
     lastImageFailure_ = {std::u16string(name), known->second};
     return nullptr;
   }
@@ -191,13 +193,13 @@ std::unique_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_v
     return nullptr;
   }
   imageBudgetUsed_ += cost;
-  std::unique_ptr<CSkinImage> image;
+  std::shared_ptr<CSkinImage> image;
   // An installed loader gives no reason: its failure counts as damaged data.
   SkinError why = SkinError::kImageCorrupt;
   if (imageLoader_) {
     image = imageLoader_(*this, resourceName);
   } else {
-    image = std::make_unique<CSkinImage>();
+    image = std::make_shared<CSkinImage>();
     if (!image->LoadFromResource(*this, resourceName, premultiplyAlpha_, &why)) image.reset();
   }
   if (!image) {
@@ -207,7 +209,9 @@ std::unique_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_v
         if (e.dataError != PeReadError::kNone && e.name.isName && PeNamesEqual(e.name.name, resourceName))
           why = SkinError::kResourceOutside;
     lastImageFailure_ = {std::u16string(name), why};
-    failedImages_.emplace(std::move(failureKey), why);
+    failedImages_.emplace(std::move(key), why);
+  } else {
+    images_.emplace(std::move(key), image);
   }
   return image;
 }

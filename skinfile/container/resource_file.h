@@ -26,13 +26,13 @@ constexpr uint64_t kMaxSkinFileBytes = 256u << 20;
 constexpr size_t kMaxTextResourceBytes = 4u << 20;
 
 // The image budget of one opened skin: what LoadImage may spend on decoding in total.
-// Each call charges, before it decodes, ImageLoadCost: the resource's bytes plus 4 bytes
-// for each pixel its header declares. A call that would take the total past the budget
-// is refused, and so is every call after it until the next Open. Failed decodes are
-// charged too: nothing is cached for them, so every draw asks again. This way a hostile
-// file that names one small, highly compressed image under many spellings ("a.png",
-// "A.PNG" and "a_png" are one resource but separate cache entries), or points thousands
-// of resources at one damaged image, costs at most this much decoding per load.
+// Each image (SkinImageKey: every spelling of one resource) is decoded once per Open and
+// charged, before it decodes, ImageLoadCost: the resource's bytes plus 4 bytes for each
+// pixel its header declares. Every class that names it then shares that one image. A
+// decode that would take the total past the budget is refused, and so is every one
+// after it until the next Open. A failed decode is charged too, once. This way a hostile
+// file that points thousands of resources at large, highly compressed images costs at
+// most this much decoding and memory per load.
 constexpr uint64_t kMaxSkinImageBytes = 256u << 20;
 
 // Why the last Open did not make a definition text ready.
@@ -89,12 +89,13 @@ class CSkinManagerResourceFile : public SkinSource,
   // together with a line feed right after it. A last line without carriage return, and
   // anything from a U+0000 unit on, is never handed out.
   bool ReadLine(std::u16string& line) override;
-  // Decodes the image resource under the normalised `name` (CSkinImage::LoadFromResource,
-  // or the installed loader); null when the module is not open, nothing decodes, or the
-  // image budget (kMaxSkinImageBytes) is spent. A resource that failed once fails again
-  // at once: its bytes cannot change while the module is open, so it is not decoded
-  // (nor charged) a second time.
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override;
+  // The image resource under the normalised `name`, decoded on the first call for it
+  // (CSkinImage::LoadFromResource, or the installed loader) and the same image for every
+  // later call under any spelling; null when the module is not open, nothing decodes, or
+  // the image budget (kMaxSkinImageBytes) is spent. A resource that failed once fails
+  // again at once: its bytes cannot change while the module is open, so it is not
+  // decoded (nor charged) a second time.
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override;
 
   // A new, empty schema reading from this container; null when the container is not
   // held by a std::shared_ptr. `screen` answers the font rule and must outlive the schema.
@@ -103,14 +104,19 @@ class CSkinManagerResourceFile : public SkinSource,
   SkinBytes FindByTypeName(std::u16string_view type, std::u16string_view name) const override;
   SkinBytes FindByTypeId(uint16_t type, std::u16string_view name) const override;
 
-  // Replaces the image decoder LoadImage uses (tests, tools); forgets the failures.
+  // Replaces the image decoder LoadImage uses (tests, tools); forgets the images it has
+  // and the failures.
   void SetImageLoader(ImageLoader loader) {
     imageLoader_ = std::move(loader);
-    failedImages_.clear();
+    ForgetImages();
   }
   // Whether 32-bit images are premultiplied at load: the schema's flag, which the load
-  // sequence hands over once the definition is read (set by default).
-  void SetPremultiplyAlpha(bool premultiply) { premultiplyAlpha_ = premultiply; }
+  // sequence hands over once the definition is read (set by default). Images decoded
+  // under the other rule are forgotten; classes that still hold one keep it alive.
+  void SetPremultiplyAlpha(bool premultiply) {
+    if (premultiply != premultiplyAlpha_) ForgetImages();
+    premultiplyAlpha_ = premultiply;
+  }
   bool PremultiplyAlpha() const { return premultiplyAlpha_; }
 
   // What LoadImage has charged to the image budget since the last Open, and whether the
@@ -125,6 +131,7 @@ class CSkinManagerResourceFile : public SkinSource,
   };
   const ImageFailure& LastImageFailure() const { return lastImageFailure_; }
   bool ImageBudgetSpent() const { return imageBudgetSpent_; }
+  uint64_t ImageBudget() const { return imageBudget_; }
   void SetImageBudget(uint64_t bytes) { imageBudget_ = bytes; }
 
   const std::u16string& Path() const { return path_; }
@@ -143,6 +150,10 @@ class CSkinManagerResourceFile : public SkinSource,
 
  private:
   bool OpenModule(std::u16string_view theme);
+  void ForgetImages() {
+    images_.clear();
+    failedImages_.clear();
+  }
   uint16_t UnitAt(size_t index) const;
 
   std::u16string path_;
@@ -164,7 +175,9 @@ class CSkinManagerResourceFile : public SkinSource,
   uint64_t imageBudget_ = kMaxSkinImageBytes;
   uint64_t imageBudgetUsed_ = 0;
   bool imageBudgetSpent_ = false;
-  // Image keys (SkinImageKey) whose load failed since the last Open, with the reason.
+  // Image keys (SkinImageKey) decoded since the last Open, and those whose load failed,
+  // with the reason.
+  std::unordered_map<std::u16string, std::shared_ptr<CSkinImage>> images_;
   std::unordered_map<std::u16string, SkinError> failedImages_;
   ImageFailure lastImageFailure_;
 };

@@ -394,7 +394,7 @@ CSkinImage* CSkinManagerClass::GetImage(std::u16string_view name) {
   std::u16string key = SkinImageKey(name);
   auto it = images_.find(key);
   if (it != images_.end()) return it->second.get();
-  std::unique_ptr<CSkinImage> image = source->LoadImage(name);
+  std::shared_ptr<CSkinImage> image = source->LoadImage(name);
   if (!image) return nullptr;
   CSkinImage* result = image.get();
   images_.emplace(std::move(key), std::move(image));

@@ -78,8 +78,9 @@ class CSkinManagerClass {
   const CSkinManagerSchemaProperty* Lookup(int partId, int stateId, int propertyId,
                                            SkinValueType type);
 
-  // The image of that name, loaded from the schema's source on first use and owned here;
-  // names that spell one resource (SkinImageKey) share it. A failed load caches nothing,
+  // The image of that name, loaded from the schema's source on first use and kept here;
+  // names that spell one resource (SkinImageKey) share it, and the container hands one
+  // decoded image to every class that names it. A failed load caches nothing,
   // so the next request asks the source again (the container answers a known failure at
   // once).
   CSkinImage* GetImage(std::u16string_view name);
@@ -97,7 +98,7 @@ class CSkinManagerClass {
   int classId_;
   // Cache key to record; a null record is the absent mark.
   FlatU32Map<const CSkinManagerSchemaProperty*> cache_;
-  std::map<std::u16string, std::unique_ptr<CSkinImage>, std::less<>> images_;
+  std::map<std::u16string, std::shared_ptr<CSkinImage>, std::less<>> images_;
 };
 
 class CSkinManagerSchema {

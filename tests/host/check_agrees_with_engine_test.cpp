@@ -12,6 +12,8 @@
 #include "packed_skin.h"
 #include "schema.h"
 #include "skin_check.h"
+#include "skin_image.h"
+#include "skin_text.h"
 #include "surface.h"
 
 namespace {
@@ -197,7 +199,7 @@ TEST(CheckAgreesWithEngine, ANegativeMarginIsReported) {
 TEST(CheckAgreesWithEngine, ADefinitionPastTheTextBoundIsReportedAtTheCut) {
   Skin skin;
   skin.definition = "[Globals]\n";
-  const std::string comment = "; " + std::string(97, 'x') + "\n";  // 100 units with its CR LF
+  const std::string comment = "; " + std::string(97, 'x') + "\n";  // 101 units with its CR LF
   while (skin.definition.size() * 2 < kMaxTextResourceBytes) skin.definition += comment;
   skin.definition += "TextColor = 1 2 3\n";
 
@@ -210,6 +212,80 @@ TEST(CheckAgreesWithEngine, ADefinitionPastTheTextBoundIsReportedAtTheCut) {
   EXPECT_EQ(SkinCheckCode::kUnreadText, cut.code);
   EXPECT_EQ(engine.schema->LinesRead() + 1, cut.line);
   EXPECT_NE(std::string::npos, cut.message.find(std::to_string(kMaxTextResourceBytes))) << cut.message;
+}
+
+// THEMES_INI past the same bound: its "[File." section after the cut selects nothing
+// for the engine, and the check reports the cut where it falls, then the missing section.
+TEST(CheckAgreesWithEngine, ASelectionPastTheTextBoundIsReportedAtTheCut) {
+  Skin skin;
+  skin.definition = "[Globals]\n";
+  skin.themes.clear();
+  const std::string comment = "; " + std::string(97, 'x') + "\n";  // 101 units with its CR LF
+  while (skin.themes.size() * 2 < kMaxTextResourceBytes) skin.themes += comment;
+  skin.themes += "[File.Normal]\n";
+
+  const std::shared_ptr<CSkinManagerResourceFile> engine = packed_skin::Open(skin);
+  EXPECT_EQ(SkinOpenStatus::kNoFileSection, engine->Status());
+
+  const SkinCheckResult checked = CheckSkin(packed_skin::Open(skin), {});
+  ASSERT_EQ(2u, checked.findings.size()) << Describe(checked);
+  EXPECT_NE(nullptr, FindingOn(checked, SkinCheckCode::kNoDefinition, 0)) << Describe(checked);
+  const SkinFinding& cut = checked.findings[1];
+  EXPECT_EQ(SkinCheckCode::kUnreadText, cut.code);
+  EXPECT_EQ("THEMES_INI", cut.resource);
+  // Each comment line holds its characters and CR LF: one unit more than its UTF-8.
+  EXPECT_EQ(kMaxTextResourceBytes / 2 / (comment.size() + 1) + 1, cut.line);
+  EXPECT_NE(std::string::npos, cut.message.find(std::to_string(kMaxTextResourceBytes))) << cut.message;
+}
+
+// The image budget: one image named by many classes is decoded and charged once, so all
+// of them are drawn and the check says nothing; two images that together pass the budget
+// leave the class drawn second undrawn, and the check reports the line naming the image
+// that passes it. The budget is made small here; the skin's own is the same rule at
+// 256 MiB (six classes naming one 4096 x 4096 image once drew one class in seven).
+TEST(CheckAgreesWithEngine, EachImageCountsOnceAgainstTheImageBudget) {
+  const char16_t* const classes[] = {u"Button", u"Edit", u"Tab", u"Progress", u"Header", u"Status"};
+  struct Case {
+    const char* definition;
+    int named;            // the first classes above, which the definition names images for
+    int drawn;            // the first classes the engine draws
+    size_t reportedLine;  // 0: the check reports nothing
+    bool otherImage;      // the skin holds OTHER_PNG besides BIG_PNG
+  };
+  const Case cases[] = {
+      {"[Button]\nImageFile = big.png\n[Edit]\nImageFile = big.png\n[Tab]\nImageFile = BIG.PNG\n"
+       "[Progress]\nImageFile = big_png\n[Header]\nImageFile = big.png\n[Status]\nImageFile = big.png\n",
+       6, 6, 0, false},
+      {"[Button]\nImageFile = big.png\n[Edit]\nImageFile = other.png\n", 2, 1, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.definition);
+    Skin skin;
+    skin.definition = c.definition;
+    skin.images.push_back({"BIG_PNG", RedRgbPng(4, 4)});
+    if (c.otherImage) skin.images.push_back({"OTHER_PNG", RedRgbPng(4, 4)});
+    const std::shared_ptr<CSkinManagerResourceFile> engineFile = packed_skin::Open(skin);
+    const uint64_t budget = ImageLoadCost(*engineFile, u"BIG_PNG") * 3 / 2;
+    engineFile->SetImageBudget(budget);
+    EngineDrawing engine(engineFile);
+    for (int i = 0; i < c.named; ++i) {
+      SCOPED_TRACE(SkinToUtf8(classes[i]));
+      SkinSurface drawn(4, 4);
+      engine.Draw(drawn, classes[i], 0, 0);
+      EXPECT_TRUE(AllPixels(drawn, i < c.drawn ? kRedPixel : kWhitePixel));
+    }
+
+    const std::shared_ptr<CSkinManagerResourceFile> checkedFile = packed_skin::Open(skin);
+    checkedFile->SetImageBudget(budget);
+    const SkinCheckResult checked = CheckSkin(checkedFile, {});
+    if (c.reportedLine == 0) {
+      EXPECT_TRUE(checked.findings.empty()) << Describe(checked);
+    } else {
+      ASSERT_EQ(1u, checked.findings.size()) << Describe(checked);
+      EXPECT_EQ(SkinCheckCode::kImageBudgetExceeded, checked.findings[0].code);
+      EXPECT_EQ(c.reportedLine, checked.findings[0].line);
+    }
+  }
 }
 
 }  // namespace

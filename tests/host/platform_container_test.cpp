@@ -104,7 +104,7 @@ TEST_P(PlatformContainer, ReadsAResourceModuleMadeByWindresAndLd) {
   EXPECT_EQ((std::vector<std::u16string>{u"[Button]", u"TextColor = 1 2 3"}), lines);
 
   // windres stores the bitmap without its file header, as the format wants.
-  const std::unique_ptr<CSkinImage> image = file.LoadImage(u"IMAGES\\BACK.BMP");
+  const std::shared_ptr<CSkinImage> image = file.LoadImage(u"IMAGES\\BACK.BMP");
   ASSERT_NE(nullptr, image);
   ASSERT_EQ(2, image->Width());
   ASSERT_EQ(1, image->Height());

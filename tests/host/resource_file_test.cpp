@@ -272,7 +272,7 @@ TEST(ResourceFileImages, DecodesBitmapResourcesUnderTheNormalisedName) {
       {PeResourceKey::Id(kPeResourceTypeBitmap), PeResourceKey::Name(u"IMAGES_BACK_BMP"), 0,
        Bitmap24(3, 2)},
   })));
-  const std::unique_ptr<CSkinImage> image = file.LoadImage(u"IMAGES\\BACK.BMP");
+  const std::shared_ptr<CSkinImage> image = file.LoadImage(u"IMAGES\\BACK.BMP");
   ASSERT_NE(nullptr, image);
   EXPECT_EQ(3, image->Width());
   EXPECT_EQ(2, image->Height());

@@ -24,7 +24,7 @@ class RewritableSource : public SkinSource {
     return true;
   }
   // Every image is one 32-bit pixel, half transparent.
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view) override {
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view) override {
     ++loads;
     auto image = std::make_unique<CSkinImage>();
     SkinBitmap pixel;

@@ -22,7 +22,7 @@ class FakeSource : public SkinSource {
     line = lines[next_++];
     return true;
   }
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
     ++loads;
     if (!images.count(std::u16string(name))) return nullptr;
     return std::make_unique<CSkinImage>();

@@ -64,6 +64,16 @@ Bytes OpaquePng(uint32_t width, uint32_t height) {
   return RgbaPng(width, height, [](uint32_t, uint32_t) { return 255; });
 }
 
+// A PNG that ends after its header chunk, which declares width x height: it does not
+// decode, but its declared pixels are charged to the image budget all the same.
+Bytes PngHeaderOnly(uint32_t width, uint32_t height) {
+  Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (const uint32_t side : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(side >> shift));
+  b.insert(b.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
+  return b;
+}
+
 std::string Describe(const SkinCheckResult& r) {
   std::string out;
   for (const SkinFinding& f : r.findings)
@@ -171,6 +181,15 @@ std::vector<CodeCase> Cases() {
         "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nImageFile2 = images\\ok.png\n"
         "MinDpi1 = 144\nMinDpi2 = 120\n",
         {{"IMAGES_OK_PNG", ok}}}},
+      // Four images of 64 MiB each, and their bytes: the fourth passes 256 MiB.
+      {"ImageBudgetExceeded", C::kImageBudgetExceeded, 8, "smaller", {C::kBadImage},
+       {"[File.Normal]\n",
+        "[Button]\nImageFile = a.png\n[Edit]\nImageFile = b.png\n[Tab]\nImageFile = c.png\n[Header]\n"
+        "ImageFile = d.png\n",
+        {{"A_PNG", PngHeaderOnly(4096, 4096)},
+         {"B_PNG", PngHeaderOnly(4096, 4096)},
+         {"C_PNG", PngHeaderOnly(4096, 4096)},
+         {"D_PNG", PngHeaderOnly(4096, 4096)}}}},
   };
 }
 
@@ -288,7 +307,7 @@ TEST(SkinCheck, ReadingWithASinkStoresTheSameRecords) {
       line = lines[next++];
       return true;
     }
-    std::unique_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
+    std::shared_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
     std::vector<std::u16string> lines;
     size_t next = 0;
   };

@@ -53,7 +53,7 @@ class Source : public SkinSource {
     line = lines_[next_++];
     return true;
   }
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
     ++loads;
     auto it = images_.find(std::u16string(name));
     if (it == images_.end()) return nullptr;

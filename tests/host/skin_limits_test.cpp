@@ -234,26 +234,33 @@ Bytes ModuleWithImages() {
                  {PeResourceKey::Id(kPeResourceTypeBitmap), PeResourceKey::Name(u"B_BMP"), 0, damaged}});
 }
 
-// The attack the budget stops: one small image named under many spellings, each a
-// separate cache entry and a separate decode.
-TEST(SkinLimits, ImageLoadsStopAtTheBudgetUntilTheNextOpen) {
+// One image is decoded once per skin, however it is spelled, and shared; decodes stop
+// at the budget until the next Open.
+TEST(SkinLimits, EachImageIsChargedOnceAndLoadsStopAtTheBudgetUntilTheNextOpen) {
   CSkinManagerResourceFile file;
   ASSERT_TRUE(file.OpenBytes(ModuleWithImages()));
   EXPECT_EQ(kMaxSkinImageBytes, uint64_t(256) << 20);
-  file.SetImageBudget(320);
-  EXPECT_NE(nullptr, file.LoadImage(u"a.bmp"));
-  EXPECT_NE(nullptr, file.LoadImage(u"A.BMP"));
-  EXPECT_EQ(304u, file.ImageBudgetUsed());
-  EXPECT_EQ(nullptr, file.LoadImage(u"a_bmp"));  // 456 would pass 320
+  file.SetImageBudget(200);
+  const std::shared_ptr<CSkinImage> a = file.LoadImage(u"a.bmp");
+  ASSERT_NE(nullptr, a);
+  EXPECT_EQ(a, file.LoadImage(u"A.BMP"));
+  EXPECT_EQ(a, file.LoadImage(u"a_bmp"));
+  EXPECT_EQ(152u, file.ImageBudgetUsed());
+  EXPECT_EQ(nullptr, file.LoadImage(u"b.bmp"));  // 256 would pass 200
   EXPECT_TRUE(file.ImageBudgetSpent());
+  EXPECT_EQ(a, file.LoadImage(u"a.bmp")) << "an image already decoded is still handed out";
   file.SetImageBudget(1000);
-  EXPECT_EQ(nullptr, file.LoadImage(u"A_BMP"));  // spent until the next Open
+  EXPECT_EQ(nullptr, file.LoadImage(u"B_BMP"));  // spent until the next Open
 
   ASSERT_TRUE(file.OpenBytes(ModuleWithImages()));
   EXPECT_FALSE(file.ImageBudgetSpent());
   EXPECT_EQ(0u, file.ImageBudgetUsed());
-  EXPECT_NE(nullptr, file.LoadImage(u"a.bmp"));
+  const std::shared_ptr<CSkinImage> reopened = file.LoadImage(u"a.bmp");
+  EXPECT_NE(a, reopened) << "a new Open decodes anew";
   EXPECT_EQ(152u, file.ImageBudgetUsed());
+  file.SetPremultiplyAlpha(false);
+  EXPECT_NE(reopened, file.LoadImage(u"a.bmp")) << "decoded again under the other alpha rule";
+  EXPECT_EQ(304u, file.ImageBudgetUsed());
 }
 
 // A damaged image is charged for the attempt, and only once: asked again under any

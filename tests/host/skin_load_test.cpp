@@ -50,7 +50,7 @@ class WatchedLines : public SkinSource {
     ++count;
     return true;
   }
-  std::unique_ptr<CSkinImage> LoadImage(std::u16string_view name) override { return inner_->LoadImage(name); }
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override { return inner_->LoadImage(name); }
 
   int count = 0;
 

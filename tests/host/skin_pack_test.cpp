@@ -266,7 +266,7 @@ TEST_F(SkinPackFolder, PacksAFolderTheContainerReadsBack) {
     EXPECT_TRUE(file.FindByTypeName(u"PNG", u"BLUE_BUTTON_PNG"));
     EXPECT_FALSE(file.FindByTypeName(u"TEXTFILE", u"_GIT_CONFIG_INI"));
     // The top-down bitmap was turned over: its top row (row A) is the image's top row.
-    const std::unique_ptr<CSkinImage> image = file.LoadImage(u"BLUE\\BACK.BMP");
+    const std::shared_ptr<CSkinImage> image = file.LoadImage(u"BLUE\\BACK.BMP");
     ASSERT_NE(nullptr, image);
     ASSERT_EQ(2, image->Width());
     ASSERT_EQ(2, image->Height());
