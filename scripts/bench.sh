@@ -2,8 +2,9 @@
 # Builds and runs every benchmark, and prints one table of figures and ratios at the end:
 # the pixel kernels against pixman and memcpy (host), reading a definition against inih
 # (host), and one full repaint of the skinned main dialog against the system's look under
-# Wine, for each Windows build this machine can run. Where the 32-bit build runs under
-# qemu-i386, its figures are shown as such and compared with nothing. Benchmarks are not tests: nothing
+# Wine, for each Windows build this machine can run, and vkskin preview
+# (bench/preview_bench.sh). Where the 32-bit build runs under qemu-i386, its figures are
+# shown as such and compared with nothing. Benchmarks are not tests: nothing
 # here is part of the test run. Each program's whole output goes to build/bench/.
 #   scripts/bench.sh
 set -euo pipefail
@@ -53,6 +54,9 @@ if scripts/wine32_root.sh enter true 2>/dev/null; then
   WINEPREFIX="$top/build/wineprefix-debian13" scripts/wine32_root.sh enter scripts/wine.sh \
     build/win64/bench/win/bench_skinned_paint.exe >"$out/win64-debian13.txt" 2>"$out/win64-debian13.log" || true
 fi
+
+echo "bench: vkskin preview"
+bench/preview_bench.sh 5 >"$out/preview.txt" 2>"$out/preview.log" || echo "failed: see $out/preview.log" >"$out/preview.txt"
 
 python3 - "$out" <<'PY'
 import json, os, re, sys
@@ -123,6 +127,19 @@ for b in ('win32', 'win64', 'win64-debian13'):
         rows.append((b, 'shown dialog, whole repaint on screen', f'{s:.1f} us', f'{s / p:.2f}x system ({p:.1f} us)'))
     if not skinned:
         rows.append((b, 'skinned repaint', 'failed', f'see {out}/{b}.log'))
+
+# vkskin preview: bench/preview_bench.sh's rows, label and seconds (median, min-max).
+for line in open(os.path.join(out, 'preview.txt')).read().splitlines()[1:]:
+    m = re.match(r'(\S.{0,47}?) {2,}(\S.*)', line.strip())
+    if line.startswith('failed'):
+        rows.append(('preview', 'vkskin preview', 'failed', line.split(': ', 1)[1]))
+    elif m and not line.startswith(' '):
+        seconds = re.match(r'([\d.]+)(?: \(([\d.]+-[\d.]+)\))?$', m.group(2))
+        if seconds:
+            spread = f'runs {seconds.group(2)} s' if seconds.group(2) else ''
+            rows.append(('preview', m.group(1), seconds.group(1) + ' s', spread))
+        else:
+            rows.append(('preview', m.group(1), '', m.group(2)))
 
 w = [max(len(r[i]) for r in rows) for i in range(3)]
 print()
