@@ -55,7 +55,11 @@ constexpr auto kStartTimeout = std::chrono::minutes(5);
 constexpr auto kPreviewTimeout = std::chrono::minutes(2);
 
 // Starts Xvfb on a display it picks itself (-displayfd), then the program serving from
-// the folder; ends Xvfb when the program ends, however the shell is ended.
+// the folder; ends Xvfb when the program ends, however the shell is ended. The program
+// runs in a Wine desktop of its own on that display. In the prefix's default desktop it
+// shared the active and foreground window with every other program of the prefix: one
+// that took the focus while a picture was drawn left the dialog drawn inactive, and at
+// times ended the program with an X error.
 constexpr char kHostScript[] = R"(folder=$1 wine=$2 program=$3 serve=$4
 rm -f "$folder/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" >/dev/null 2>&1 &
@@ -65,7 +69,7 @@ trap 'exit 1' HUP INT TERM
 n=0
 while [ ! -s "$folder/display" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n + 1)); done
 [ -s "$folder/display" ] || { echo "vkpreview: the virtual display (Xvfb) did not start"; exit 1; }
-DISPLAY=:$(head -n 1 "$folder/display") "$wine" "$program" --serve "$serve"
+DISPLAY=:$(head -n 1 "$folder/display") "$wine" explorer "/desktop=vkpreview-$$,1280x1024" "$program" --serve "$serve"
 )";
 
 // The kept program's folder: one per user, program build, Wine and prefix, so that a
