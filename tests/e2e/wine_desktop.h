@@ -202,15 +202,18 @@ class WineDesktop {
   }
 
   // Gives the virtual desktop's X window the keyboard focus, so that key presses from
-  // xdotool reach Wine. Done when the focus is on the desktop or inside it: Wine may hand
-  // it on to a window within, where `windowfocus --sync`, which waits for the very window
-  // it was given, would wait for ever.
+  // xdotool reach Wine, and waits until X has it there (not `windowfocus --sync`: Wine may
+  // hand the focus on to a window within, and that waits for the very window it was
+  // given). Tried again when xdotool fails: its search walks every window of the display,
+  // and one that other tests' programs destroy during the walk ends it with an X error.
   bool FocusDesktop() {
     return RunUnix("/bin/sh", {"-c",
-                               "w=$(xdotool search --name \"^$0 - \" | head -n 1); [ -n \"$w\" ] || exit 1; "
-                               "xdotool windowfocus \"$w\" || exit 1; "
-                               "for i in $(seq 1 200); do [ \"$(xdotool getwindowfocus)\" = \"$w\" ] && exit 0; "
-                               "sleep 0.05; done; exit 1",
+                               "for attempt in 1 2 3 4 5; do "
+                               "w=$(xdotool search --name \"^$0 - \" 2>/dev/null | head -n 1); "
+                               "if [ -n \"$w\" ] && xdotool windowfocus \"$w\" 2>/dev/null; then "
+                               "for i in $(seq 1 40); do "
+                               "[ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && exit 0; sleep 0.05; done; "
+                               "fi; sleep 0.2; done; exit 1",
                                m_name});
   }
 
