@@ -21,18 +21,13 @@ source scripts/virtual_display.sh
 export WINEPREFIX="$top/build/wineprefix"
 export VELKARIS_WINEPREFIX32="$top/build/wineprefix32"
 wineserver32() { scripts/wine32_root.sh enter env WINEPREFIX="$VELKARIS_WINEPREFIX32" /usr/lib/wine/wineserver64 "$@"; }
-# Wine's desktop process is started by the first program that needs it and inherits its
-# output: CTest would wait for that test until the desktop ends. Start it here, apart.
-start_desktop() { setsid "$@" explorer.exe /desktop </dev/null >/dev/null 2>&1 & }
 scripts/wine.sh cmd /c exit >/dev/null
 # -p fails when the server of the command above is still there, which is as good.
 /usr/lib/wine/wineserver64 -p || true
-start_desktop scripts/wine.sh
 win32=build/win32
 if why32=$(scripts/wine32_root.sh usable); then
   scripts/wine32.sh cmd /c exit >/dev/null
   wineserver32 -p || true
-  start_desktop scripts/wine32.sh
 else
   # The 32-bit build's tests are those of the 64-bit build, shown as skipped with the
   # reason.
