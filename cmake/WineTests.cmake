@@ -1,44 +1,41 @@
 # Registers the GoogleTest cases of a Windows test program with CTest. The cases are
 # listed when CTest runs (under Wine, through the cross-compiling emulator), not at
 # build time, so building never needs Wine.
-#   vk_add_wine_tests(target prefix [RESOURCE_LOCK name] [ENVIRONMENT VAR=value...])
+#   vk_add_wine_tests(target prefix [DESKTOP] [ENVIRONMENT VAR=value...])
+# DESKTOP: the tests press keys, move the pointer or take the focus, so they run one at a
+# time on the end-to-end display and prefix that scripts/test.sh gives them
+# (run_on_e2e_desktop.sh), away from the unit tests' windows.
 # Wine hands a program only some of the Unix environment (not names starting VK_), so
 # variables for the tests are named VELKARIS_*.
 #
-# The 32-bit build registers one CTest test per test suite, not per case: on our
-# machines it runs under qemu-i386, where every process start translates Wine's loader,
-# USER and X driver set-up anew (seconds of emulated code), so one process per case
-# would spend most of the run starting processes. A suite with a failed case fails; one
-# in which a case skipped itself and none failed is reported as skipped, never as passed
-# (run_test_suite.sh).
-include(GoogleTest)
+# The 64-bit build registers one CTest test per case. The 32-bit build registers one per
+# test suite: where it runs under qemu-i386, every process start translates Wine's
+# loader, USER and X driver set-up anew (seconds of emulated code), so one process per
+# case would spend most of the run starting processes. Either way run_test_suite.sh
+# decides what passed: at least one case ran, none failed.
 function(vk_add_wine_tests target prefix)
-  cmake_parse_arguments(arg "" "RESOURCE_LOCK" "ENVIRONMENT" ${ARGN})
-  set(props TIMEOUT 300)
-  if(arg_RESOURCE_LOCK)
-    list(APPEND props RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+  cmake_parse_arguments(arg "DESKTOP" "" "ENVIRONMENT" ${ARGN})
+  set(launcher "")
+  set(lock "")
+  if(arg_DESKTOP)
+    set(launcher ${PROJECT_SOURCE_DIR}/cmake/run_on_e2e_desktop.sh)
+    set(lock desktop)
   endif()
-  if(arg_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${arg_ENVIRONMENT}")
+  set(per_suite OFF)
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(per_suite ON)
   endif()
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    # The listing and every case run through run_detached_output.sh: CTest then waits
-    # for the program, not for Wine's helpers that the program started.
-    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
-      ${PROJECT_SOURCE_DIR}/cmake/run_detached_output.sh ${CMAKE_CROSSCOMPILING_EMULATOR})
-    gtest_discover_tests(${target} TEST_PREFIX ${prefix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-      PROPERTIES ${props})
-    return()
-  endif()
-  # Listed before each CTest run (when the program is newer than the list) by
-  # WineSuiteDiscovery.cmake, which CTest includes.
-  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites)
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_tests)
   file(GENERATE OUTPUT ${base}_include.cmake CONTENT
 "set(vk_program [==[$<TARGET_FILE:${target}>]==])
 set(vk_emulator [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])
+set(vk_launcher [==[${launcher}]==])
 set(vk_prefix [==[${prefix}]==])
-set(vk_tests_file [==[${base}_tests.cmake]==])
-set(vk_resource_lock [==[${arg_RESOURCE_LOCK}]==])
+set(vk_per_suite ${per_suite})
+set(vk_tests_file [==[${base}.cmake]==])
+set(vk_log_dir [==[${PROJECT_BINARY_DIR}/test-output]==])
+set(vk_timeout 300)
+set(vk_resource_lock [==[${lock}]==])
 set(vk_environment [==[${arg_ENVIRONMENT}]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/WineSuiteDiscovery.cmake]==])
 ")

@@ -1,76 +1,97 @@
 #!/usr/bin/env bash
-# Makes a fresh Debian 12 machine ready to build, run and test Velkaris. Idempotent: it
-# installs only what is missing, rebuilds the cross-built libpng only when absent, and
-# makes the Debian 13 root whose Wine runs the 32-bit build only once a machine
-# (scripts/wine32_root.sh).
+# Makes a Debian 12 or 13 machine (Ubuntu 24.04 too) ready to build, run and test
+# Velkaris. Idempotent: it installs only the packages that are missing (root, through
+# sudo, for apt only), cross-builds libpng for the two Windows targets once per user and
+# libpng source (kept in ~/.cache/velkaris, shared by every clone), and makes the Debian 13
+# root whose Wine runs the 32-bit build once a machine (scripts/wine32_root.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-deps="$top/build/deps"
-
-# Installing needs root: run as root, or have sudo.
-sudo_if_needed() {
-  if [ "$(id -u)" = 0 ]; then "$@"
-  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
-  else echo "setup: installing needs root; run as root or install sudo" >&2; exit 1
-  fi
-}
+source "$top/scripts/packages.sh"
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/velkaris
+mkdir -p "$top/build"
 
 packages=(
-  cmake make g++ pkg-config dpkg-dev ccache python3 procps debootstrap
+  cmake make g++ pkg-config dpkg-dev ccache python3 procps util-linux debootstrap
+  debian-archive-keyring
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 mingw-w64-tools
   libz-mingw-w64-dev
   wine wine64 xvfb xdotool imagemagick x11-utils fonts-wqy-microhei
   libpng-dev libgtest-dev googletest libbenchmark-dev libinih-dev libpixman-1-dev
-  clang-14 libclang-rt-14-dev
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get update -q ||
-    { echo "setup: apt-get update failed" >&2; exit 1; }
-  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" ||
-    { echo "setup: installing ${missing[*]} failed" >&2; exit 1; }
+case "$(vk_release)" in
+  bookworm|trixie|noble) ;;
+  *) echo "setup: $(vk_release) is not a release we build on (Debian 12 or 13, Ubuntu 24.04); trying anyway" ;;
+esac
+install_missing "${packages[@]}"
+
+# An earlier set-up added a deb-src entry to the machine's own sources; the source is now
+# fetched with a private apt configuration instead, so the entry goes.
+if [ -f /etc/apt/sources.list.d/velkaris-src.sources ]; then
+  echo "setup: removing the deb-src entry an earlier set-up added to the machine's apt sources"
+  sudo_if_needed rm -f /etc/apt/sources.list.d/velkaris-src.sources
 fi
 
-# libpng for the two mingw targets, cross-built from Debian's own source package so that
-# Debian's security patches are in: PNG data in a skin file is outside input.
-if [ ! -f "$deps/win64/lib/libpng16.a" ] || [ ! -f "$deps/win32/lib/libpng16.a" ]; then
-  src_list=/etc/apt/sources.list.d/velkaris-src.sources
-  if ! apt-cache showsrc libpng1.6 2>/dev/null | grep -q '^Package: libpng1.6'; then
-    echo "setup: adding a deb-src entry for Debian's libpng source"
-    uris=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
-    [ -n "$uris" ] || uris=http://deb.debian.org/debian
-    printf 'Types: deb-src\nURIs: %s\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\nTypes: deb-src\nURIs: http://deb.debian.org/debian-security\nSuites: bookworm-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' "$uris" \
-      | sudo_if_needed tee "$src_list" >/dev/null
-    sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  fi
-  mkdir -p "$deps/src"
-  cd "$deps/src"
-  if ! ls -d libpng1.6-*/ >/dev/null 2>&1; then
-    # The newest revision's files are sometimes missing from the mirror: try each
-    # revision the archive lists, newest first.
-    got=""
-    for v in $(apt-cache showsrc libpng1.6 | awk '/^Version:/ {print $2}' | sort -rV -u); do
-      if apt-get source --download-only -q "libpng1.6=$v" >/dev/null 2>&1; then got=$v; break; fi
-    done
-    [ -n "$got" ] || { echo "setup: cannot download Debian's libpng1.6 source" >&2; exit 1; }
-    dpkg-source -x --no-check libpng1.6_*.dsc >/dev/null
-  fi
-  pngsrc=$(ls -d "$deps"/src/libpng1.6-*/ | head -n 1)
+# libpng for the two mingw targets, cross-built from the distribution's own source
+# package so that its security patches are in: PNG data in a skin file is outside input.
+# Kept per user, keyed by the compilers and the toolchain files; build/deps points to it.
+toolchain_key=$( { i686-w64-mingw32-gcc-posix --version | head -n 1; x86_64-w64-mingw32-gcc-posix --version | head -n 1
+  cat "$top"/cmake/mingw-*.cmake; } | sha256sum | cut -c1-12)
+have_libpng() { [ -f "$1/win64/lib/libpng16.a" ] && [ -f "$1/win32/lib/libpng16.a" ]; }
+deps=$(ls -d "$cache"/libpng-*-"$toolchain_key" 2>/dev/null | sort -V | tail -n 1 || true)
+if [ -z "$deps" ] || ! have_libpng "$deps"; then
+  # The machine's own binary sources, as source entries, in an apt configuration of our
+  # own: nothing is added to the machine's sources, and no root is needed.
+  apt_dir="$cache/apt"
+  rm -rf "$apt_dir"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    case "$f" in */velkaris-src.sources) continue ;; esac
+    sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/${f##*/}"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f"
+  done >"$apt_dir/sources.list"
+  apt_private() {  # apt-get or apt-cache, then its arguments
+    local tool=$1; shift
+    "$tool" -q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
+      -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=true \
+      -o APT::Sandbox::User="$(id -un)" "$@"
+  }
+  echo "setup: fetching the libpng1.6 source package"
+  apt_private apt-get update >"$apt_dir/update.log" 2>&1 ||
+    { echo "setup: reading the source lists failed (see $apt_dir/update.log)" >&2; exit 1; }
+  src="$cache/src"
+  mkdir -p "$src"
+  cd "$src"
+  # The newest revision's files are sometimes missing from the mirror: try each revision
+  # the archive lists, newest first.
+  got=""
+  for v in $(apt_private apt-cache showsrc libpng1.6 2>/dev/null | awk '/^Version:/ {print $2}' | sort -rV -u); do
+    if [ -d "libpng1.6-$v" ] || { apt_private apt-get source --download-only "libpng1.6=$v" >/dev/null 2>&1 &&
+      rm -rf "libpng1.6-$v.new" && dpkg-source -x --no-check libpng1.6_"${v#*:}".dsc "libpng1.6-$v.new" >/dev/null &&
+      mv "libpng1.6-$v.new" "libpng1.6-$v"; }; then got=$v; break; fi
+  done
+  [ -n "$got" ] || { echo "setup: cannot download the libpng1.6 source package (no revision the lists name could be fetched)" >&2; exit 1; }
+  cd "$top"
+  deps="$cache/libpng-$got-$toolchain_key"
   for target in win64:x86_64 win32:i686; do
     name=${target%%:*} arch=${target##*:}
     [ -f "$deps/$name/lib/libpng16.a" ] && continue
-    echo "setup: cross-building libpng for $arch"
-    cmake -S "$pngsrc" -B "$deps/build-png-$name" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-      -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF -DCMAKE_INSTALL_PREFIX="$deps/$name" >/dev/null
-    cmake --build "$deps/build-png-$name" -j2 >/dev/null
-    cmake --install "$deps/build-png-$name" >/dev/null
+    echo "setup: cross-building libpng $got for $arch"
+    rm -rf "$deps/build-$name"
+    { cmake -S "$src/libpng1.6-$got" -B "$deps/build-$name" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+        -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF -DCMAKE_INSTALL_PREFIX="$deps/$name" &&
+      cmake --build "$deps/build-$name" -j2 && cmake --install "$deps/build-$name"; } >"$deps.log" 2>&1 ||
+      { echo "setup: cross-building libpng for $arch failed (see $deps.log)" >&2; exit 1; }
+    rm -rf "$deps/build-$name"
   done
 fi
+# build/deps of an earlier set-up was a folder of its own.
+if [ ! -L "$top/build/deps" ] && [ -d "$top/build/deps" ]; then rm -rf "$top/build/deps"; fi
+ln -sfn "$deps" "$top/build/deps"
+
 "$top/scripts/wine32_root.sh" prepare
 if route=$("$top/scripts/wine32_root.sh" usable); then
   echo "setup: the 32-bit build runs here ($route)"

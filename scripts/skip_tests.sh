@@ -10,7 +10,7 @@ mkdir -p "$out"
   echo "# Tests that cannot run here: $reason"
   while IFS= read -r name; do
     [ -n "$name" ] || continue
-    printf 'add_test("%s" "/bin/sh" "-c" "echo \\"skipped: %s\\"; exit 77")\n' "$name" "${reason//\"/}"
-    printf 'set_tests_properties("%s" PROPERTIES SKIP_RETURN_CODE 77)\n' "$name"
+    printf 'add_test("%s" "/bin/sh" "-c" "echo \\"velkaris: skipped: %s\\"")\n' "$name" "${reason//\"/}"
+    printf 'set_tests_properties("%s" PROPERTIES SKIP_REGULAR_EXPRESSION "velkaris: skipped:")\n' "$name"
   done
 } >"$out/CTestTestfile.cmake"

@@ -1,23 +1,41 @@
-# Sourced by the run and test scripts: when there is no X display, starts Xvfb on a
-# display number it picks itself (-displayfd: free in the file system and in the
-# abstract socket space, which other roots on the machine share) and stops it when the
-# calling script ends.
-if [ -z "${DISPLAY:-}" ]; then
-  vk_display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$vk_display_file" >/dev/null 2>&1 &
-  vk_xvfb_pid=$!
-  vk_display=
+# Sourced by the run, test and benchmark scripts.
+#
+# start_virtual_display: starts an Xvfb on a display number it picks itself (-displayfd:
+# free in the file system and in the abstract socket space, which other roots on the
+# machine share), prints it (":N") and adds its process to vk_xvfb_pids. Call it in the
+# calling shell (display=$(...) would lose the pid): it sets vk_started_display.
+#
+# Sourcing this file with no $DISPLAY set starts one and exports DISPLAY; the caller's
+# exit trap is to call stop_virtual_displays.
+vk_xvfb_pids=()
+start_virtual_display() {
+  local file number="" pid
+  file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  pid=$!
+  vk_xvfb_pids+=("$pid")
   for _ in $(seq 1 100); do
-    vk_display=$(head -n 1 "$vk_display_file")
-    [ -n "$vk_display" ] && break
-    kill -0 "$vk_xvfb_pid" 2>/dev/null || break
+    number=$(head -n 1 "$file")
+    [ -n "$number" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
-  rm -f "$vk_display_file"
-  if [ -z "$vk_display" ]; then
+  rm -f "$file"
+  if [ -z "$number" ]; then
     echo "virtual display: Xvfb did not start" >&2
-    exit 1
+    return 1
   fi
-  export DISPLAY=":$vk_display"
-  trap 'kill $vk_xvfb_pid 2>/dev/null || true' EXIT
+  vk_started_display=":$number"
+}
+stop_virtual_displays() {
+  local pid
+  for pid in "${vk_xvfb_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  vk_xvfb_pids=()
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  start_virtual_display || exit 1
+  export DISPLAY=$vk_started_display
+  vk_xvfb_pid=${vk_xvfb_pids[0]}
+  trap 'stop_virtual_displays' EXIT
 fi

@@ -13,12 +13,15 @@ export LC_ALL=C.UTF-8
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 
-if [ ! -f "$WINEPREFIX/.velkaris-ready" ]; then
+# The marker names what the set-up below gives a prefix; a prefix of an earlier set-up
+# gets the steps again.
+ready="$WINEPREFIX/.velkaris-ready-2"
+if [ ! -f "$ready" ]; then
   # Several tests may start at once: one creates the prefix, the others wait for it.
   mkdir -p "$WINEPREFIX"
   exec 9>"$WINEPREFIX.lock"
   flock 9
-  if [ ! -f "$WINEPREFIX/.velkaris-ready" ]; then
+  if [ ! -f "$ready" ]; then
     if ! "$wine64" wineboot -i >"$WINEPREFIX.log" 2>&1 || ! "$wineserver" -w ||
       [ ! -f "$WINEPREFIX/system.reg" ]; then
       echo "wine: creating the Wine prefix $WINEPREFIX failed (see $WINEPREFIX.log)" >&2
@@ -39,8 +42,12 @@ if [ ! -f "$WINEPREFIX/.velkaris-ready" ]; then
       mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
       cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     fi
+    # A program that crashes ends at once, as on a machine without a debugger, instead of
+    # waiting in Wine's crash dialog until a test's time-out.
+    "$wine64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$WINEPREFIX.log" 2>&1 ||
+      { echo "wine: cannot turn the crash dialog off in $WINEPREFIX" >&2; exit 1; }
     "$wineserver" -w
-    touch "$WINEPREFIX/.velkaris-ready"
+    touch "$ready"
   fi
   flock -u 9
 fi

@@ -137,10 +137,14 @@ TEST(Robustness, ThousandHotKeysAndTwoHundredMinimiseCyclesLeakNothing) {
   for (int i = 0; i < 200; ++i) MinimiseAndRestore(main);
   EXPECT_TRUE(::IsWindowVisible(main) && !::IsIconic(main));
 
-  // A few presses of the real keys at the end: the program still answers them.
+  // A few presses of the real keys at the end: the program still answers them. Each
+  // waits for the display off of the one before: a press that arrives while the program
+  // still waits for the keys of the last one to be released belongs to that one.
   ASSERT_TRUE(desktop.FocusDesktop());
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(PressKeys("ctrl+alt+shift+F10"));
-  EXPECT_TRUE(desktop.WaitForLog(0, pid, kDisplayOffReachedDefault, displayOffBefore + 1003));
+  for (size_t i = 1; i <= 3; ++i) {
+    ASSERT_TRUE(PressKeys("ctrl+alt+shift+F10"));
+    EXPECT_TRUE(desktop.WaitForLog(0, pid, kDisplayOffReachedDefault, displayOffBefore + 1000 + i)) << "press " << i;
+  }
 
   const Resources after = Measure(desktop, pid, main);
   std::printf("handles %ld -> %ld, GDI objects %ld -> %ld, windows %ld -> %ld\n", before.handles, after.handles,

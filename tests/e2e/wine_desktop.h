@@ -192,8 +192,9 @@ class WineDesktop {
       if (line.find(needle) != std::string::npos) ++count;
     return count;
   }
-  // Waits until `needle` appears at least `count` times in the log.
-  bool WaitForLog(size_t index, DWORD pid, const std::string& needle, size_t count = 1, DWORD timeoutMs = 10000) const {
+  // Waits until `needle` appears at least `count` times in the log. The bound is generous:
+  // it is there for a program that never logs, not to time one that is slow to.
+  bool WaitForLog(size_t index, DWORD pid, const std::string& needle, size_t count = 1, DWORD timeoutMs = 60000) const {
     for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
       if (CountInLog(index, pid, needle) >= count) return true;
       ::Sleep(50);

@@ -9,6 +9,6 @@ rm -rf "$work"; mkdir -p "$work"; cd "$work"
 if WINEPREFIX=relative-prefix "$src/scripts/wine.sh" cmd /c exit >out.txt 2>&1; then
   echo "FAIL: wine.sh succeeded with a prefix Wine refuses"; exit 1
 fi
-[ ! -e relative-prefix/.velkaris-ready ] || { echo "FAIL: the refused prefix is marked ready"; exit 1; }
+[ ! -e relative-prefix/.velkaris-ready-2 ] || { echo "FAIL: the refused prefix is marked ready"; exit 1; }
 grep -q "creating the Wine prefix relative-prefix failed" out.txt || { echo "FAIL: no reason given:"; cat out.txt; exit 1; }
 echo "ok: $(cat out.txt)"
