@@ -35,6 +35,22 @@ constexpr wchar_t kTrayTip[] = L"Velkaris";
 // every icon.
 UINT TaskbarCreatedMessage() { return ::RegisterWindowMessageW(L"TaskbarCreated"); }
 
+struct ModalBoxSearch {
+  HWND owner;
+  HWND found;
+};
+
+// A dialog box of this thread owned by the main dialog: while a prompt is open, the
+// prompt (message boxes are windows of the system's dialog class).
+BOOL CALLBACK FindModalBox(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<ModalBoxSearch*>(param);
+  wchar_t className[8] = {};
+  ::GetClassNameW(window, className, 8);
+  if (::GetWindow(window, GW_OWNER) != search->owner || lstrcmpW(className, L"#32770") != 0) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CVelkarisDlg, CDialog)
@@ -55,7 +71,11 @@ BEGIN_MESSAGE_MAP(CVelkarisDlg, CDialog)
 END_MESSAGE_MAP()
 
 CVelkarisDlg::CVelkarisDlg(CWnd* parent)
-    : CDialog(IDD_MAIN_DIALOG, parent), m_nid{}, m_atomHotKey(0), m_bTrayIconShown(false) {
+    : CDialog(IDD_MAIN_DIALOG, parent),
+      m_nid{},
+      m_atomHotKey(0),
+      m_bTrayIconShown(false),
+      m_bForcedPromptOpen(false) {
   m_bHotKeyRegistered = false;
   m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 
@@ -252,15 +272,36 @@ void CVelkarisDlg::OnForceShutdown() { ConfirmAndForceShutdown(kForceShutdownWar
 void CVelkarisDlg::OnForceRestart() { ConfirmAndForceShutdown(kForceRestartWarning, kShutdownReboot); }
 
 void CVelkarisDlg::ConfirmAndForceShutdown(const wchar_t* warning, int action) {
-  // Only an explicit Yes goes on; a box that could not be shown answers 0.
-  if (GetSystemCalls().MessageBoxW(m_hWnd, warning, kWarningCaption, MB_YESNO | MB_ICONWARNING) == IDYES)
-    ForceShutdown(action);
+  // Only an explicit Yes goes on; a box that could not be shown answers 0. No is the
+  // default button, so that Enter or Space, the keys that wake a display, never answer
+  // Yes.
+  m_bForcedPromptOpen = true;
+  const int answer =
+      GetSystemCalls().MessageBoxW(m_hWnd, warning, kWarningCaption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+  m_bForcedPromptOpen = false;
+  if (answer == IDYES) ForceShutdown(action);
+}
+
+void CVelkarisDlg::AnswerForcedPromptNo() {
+  if (!m_bForcedPromptOpen) return;
+  ModalBoxSearch search{m_hWnd, nullptr};
+  ::EnumThreadWindows(::GetCurrentThreadId(), &FindModalBox, reinterpret_cast<LPARAM>(&search));
+  // The box ends as its No button would end it, and its MessageBoxW answers IDNO.
+  if (search.found != nullptr) ::SendMessageW(search.found, WM_COMMAND, IDNO, 0);
+}
+
+void CVelkarisDlg::TurnDisplayOffByHotKey() {
+  // The hot key works in the nested loop of a forced-action prompt too. A display turned
+  // off there is not locked, and the key that wakes it would reach the prompt: the
+  // prompt goes first, answered No.
+  AnswerForcedPromptNo();
+  OnMonitorOff();
 }
 
 LRESULT CVelkarisDlg::OnHotKey(WPARAM wParam, LPARAM) {
   if (wParam != WPARAM(m_atomHotKey)) return 0;
   // The display goes off once the keys are up; their release would wake it again.
-  if (m_hotKeyRelease.Press(m_hWnd, GetSystemCalls().GetMessageTime())) OnMonitorOff();
+  if (m_hotKeyRelease.Press(m_hWnd, GetSystemCalls().GetMessageTime())) TurnDisplayOffByHotKey();
   return 1;
 }
 
@@ -271,7 +312,7 @@ void CVelkarisDlg::OnTimer(UINT_PTR id) {
     Default();
     return;
   }
-  if (m_hotKeyRelease.Poll(m_hWnd)) OnMonitorOff();
+  if (m_hotKeyRelease.Poll(m_hWnd)) TurnDisplayOffByHotKey();
 }
 
 void CVelkarisDlg::OnClose() {

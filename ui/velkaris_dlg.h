@@ -45,6 +45,10 @@ class CVelkarisDlg : public CDialog {
   void ReleaseGlobalHotKey();
   // Asks with the warning prompt and, on Yes only, shuts down or restarts at once.
   void ConfirmAndForceShutdown(const wchar_t* warning, int action);
+  // Closes the open forced-action prompt, if there is one, with the answer No.
+  void AnswerForcedPromptNo();
+  // The hot key's display-off, which also answers an open forced-action prompt No.
+  void TurnDisplayOffByHotKey();
   // The fields that name the notification icon: record size, window and icon id.
   void IdentifyTrayIcon();
   // The whole record of the icon: its name, callback message, picture and tip.
@@ -62,6 +66,9 @@ class CVelkarisDlg : public CDialog {
   // back to it, so it must be there while this is true.
   bool m_bTrayIconShown;
   HotKeyReleaseWait m_hotKeyRelease;
+  // The forced shutdown's or restart's warning prompt is open (its MessageBoxW has not
+  // returned).
+  bool m_bForcedPromptOpen;
 
   DECLARE_MESSAGE_MAP()
 };

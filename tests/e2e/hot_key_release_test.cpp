@@ -99,20 +99,22 @@ TEST_F(HotKeyReleaseE2E, ASecondPressWhileWaitingGivesOneDisplayOff) {
 }
 
 // A modal box of the program: its loop runs the main dialog's messages, the hot key's
-// and the poll timer's among them.
+// and the poll timer's among them. A forced-action prompt is closed with No by the
+// display-off, so that the key that wakes the display cannot answer it.
 struct BoxCase {
   const char* name;
   const wchar_t* caption;
   void (*open)(HWND main);
   int close;  // the command that closes the box without acting
+  bool closedByDisplayOff;
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 const BoxCase kBoxCases[] = {
     {"WarningPrompt", L"警告",
-     [](HWND main) { ::PostMessageW(::GetDlgItem(main, IDC_FORCE_SHUTDOWN), BM_CLICK, 0, 0); }, IDNO},
-    {"AboutBox", L"关于", [](HWND main) { ::PostMessageW(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); }, IDOK},
+     [](HWND main) { ::PostMessageW(::GetDlgItem(main, IDC_FORCE_SHUTDOWN), BM_CLICK, 0, 0); }, IDNO, true},
+    {"AboutBox", L"关于", [](HWND main) { ::PostMessageW(main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0); }, IDOK, false},
 };
 
 class HotKeyUnderABoxE2E : public HotKeyReleaseE2E, public testing::WithParamInterface<BoxCase> {};
@@ -132,10 +134,23 @@ TEST_P(HotKeyUnderABoxE2E, TheReleaseTurnsTheDisplayOffWhileTheBoxIsOpen) {
   const long delay = ReleaseAndTimeTheDisplayOff(desktop, pid, before);
   ASSERT_GE(delay, 0);
   std::printf("the display went off %ld ms after the keys were up\n", delay);
-  EXPECT_TRUE(::IsWindowVisible(box)) << "the box is still open";
-
-  ::PostMessageW(::GetDlgItem(box, c.close), BM_CLICK, 0, 0);
-  EXPECT_TRUE(desktop.WaitUntilGone(pid, c.caption));
+  if (c.closedByDisplayOff) {
+    EXPECT_TRUE(desktop.WaitUntilGone(pid, c.caption)) << "the display-off closed the box";
+    // The key that wakes the display. It reaches the main dialog, whose focus is back on
+    // the button that opened the prompt, and may open it again: that prompt answers
+    // Return with its default, No.
+    ASSERT_TRUE(desktop.FocusDesktop());
+    EXPECT_TRUE(Keys("key", "Return"));
+    if (desktop.WaitForWindow(c.caption, {}, 2000) != nullptr) {
+      ASSERT_TRUE(desktop.FocusDesktop());
+      EXPECT_TRUE(Keys("key", "Return"));
+      EXPECT_TRUE(desktop.WaitUntilGone(pid, c.caption)) << "Return closed the prompt opened again";
+    }
+  } else {
+    EXPECT_TRUE(::IsWindowVisible(box)) << "the box is still open";
+    ::PostMessageW(::GetDlgItem(box, c.close), BM_CLICK, 0, 0);
+    EXPECT_TRUE(desktop.WaitUntilGone(pid, c.caption));
+  }
   ::Sleep(300);
   EXPECT_EQ(0u, desktop.CountInLog(0, pid, "NtShutdownSystem"));
 }

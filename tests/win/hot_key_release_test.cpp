@@ -247,9 +247,9 @@ TEST(HotKeyRelease, TheRealTimerPollsUntilTheKeysAreUp) {
 }
 
 // The hot key while a modal box of the program is open: the box's own loop runs the
-// main dialog's messages, the hot key's and its poll timer's alike. `openBox` opens the
-// box; a thread timer, which the box's loop runs too, presses the hot key with the keys
-// held, lets them go after a few polls, and closes the box once the display is off.
+// main dialog's messages, the hot key's and its poll timer's alike. A thread timer, which
+// the box's loop runs too, presses the hot key with the keys held, lets them go after a
+// few polls, and closes the box once the display is off, if the box is still open.
 class HotKeyUnderABox {
  public:
   HotKeyUnderABox(RecordingSystemCalls& sys, HWND main) : m_sys(sys), m_main(main) {
@@ -265,7 +265,8 @@ class HotKeyUnderABox {
 
   bool boxSeen = false;
   bool heldWithoutDisplayOff = false;  // polls went by with the keys down and nothing off
-  Calls callsWhileOpen;                 // the log when the box was closed
+  bool closedBox = false;               // the box was open after the display-off and closed here
+  Calls callsWhileOpen;                 // the log when the box was closed here
 
  private:
   // The box on screen, the About box or a warning prompt, or null.
@@ -302,6 +303,7 @@ class HotKeyUnderABox {
       m_phase = 2;
     } else if (m_phase == 2 && Contains(m_sys.calls, kDisplayOff[1])) {
       callsWhileOpen = m_sys.calls;
+      closedBox = true;
       // OK closes the About box, No the prompt.
       ::PostMessageW(box, WM_COMMAND, Caption(box) == L"关于" ? IDOK : IDNO, 0);
       m_phase = 3;
@@ -325,10 +327,13 @@ TEST(HotKeyRelease, WorksWhileTheAboutBoxIsOpen) {
     d.Send(WM_SYSCOMMAND, IDM_ABOUTBOX);  // returns when the box has closed
     EXPECT_TRUE(driver.boxSeen);
     EXPECT_TRUE(driver.heldWithoutDisplayOff);
+    EXPECT_TRUE(driver.closedBox) << "the About box stays open while the display is off";
     EXPECT_EQ(Then({kStartWait, kEndWait}, kDisplayOff), driver.callsWhileOpen);
   });
 }
 
+// A display turned off while a forced-action prompt is open is not locked, and the key
+// that wakes it would go to the prompt: the display-off closes the prompt with No.
 TEST(HotKeyRelease, WorksWhileAWarningPromptIsOpen) {
   RecordingSystemCalls sys;
   sys.realBoxes = true;
@@ -339,8 +344,9 @@ TEST(HotKeyRelease, WorksWhileAWarningPromptIsOpen) {
     d.Click(IDC_FORCE_SHUTDOWN);  // returns when the prompt has closed
     EXPECT_TRUE(driver.boxSeen);
     EXPECT_TRUE(driver.heldWithoutDisplayOff);
-    EXPECT_EQ(Then({"MessageBoxW(main,0x34)", kStartWait, kEndWait}, kDisplayOff), driver.callsWhileOpen);
-    EXPECT_FALSE(Contains(sys.calls, "NtShutdownSystem(0)")) << "closing the prompt is no Yes";
+    EXPECT_FALSE(driver.closedBox) << "the prompt was still open after the display went off";
+    EXPECT_EQ(Then({"MessageBoxW(main,0x134)", kStartWait, kEndWait}, kDisplayOff), sys.calls)
+        << "the prompt answered No: nothing after the display-off";
   });
 }
 
