@@ -46,6 +46,7 @@ for _ in $(seq 3); do seconds "$vkskin" preview --dpi 96,192 skins/house "$work/
 # The pieces of a preview without the kept program, on a display of this script's own.
 unset DISPLAY
 source scripts/virtual_display.sh
+display_if_none
 xvfb=$( (s=$(now); Xvfb -displayfd 3 -nolisten tcp 3>"$work/d" >/dev/null 2>&1 & x=$!
   while [ ! -s "$work/d" ]; do sleep 0.01; done; echo "$(now) - $s" | bc; kill $x) )
 for _ in $(seq 3); do seconds scripts/wine.sh cmd /c exit; done >"$work/wine"

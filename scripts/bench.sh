@@ -26,6 +26,7 @@ build/host/bench/bench_definition --benchmark_repetitions=5 --benchmark_format=j
   --benchmark_out="$out/definition.json" >"$out/definition.txt"
 
 source scripts/virtual_display.sh
+display_if_none
 export WINEPREFIX="$top/build/wineprefix" VELKARIS_WINEPREFIX32="$top/build/wineprefix32"
 builds=(win64)
 rm -f "$out/win32.emulated"

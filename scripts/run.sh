@@ -39,6 +39,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 source scripts/virtual_display.sh
+display_if_none
 (cd "dist/$build" && exec "$top/$wine" explorer /desktop=Velkaris,800x600 Velkaris.exe) >build/run.log 2>&1 &
 desktop=$!
 window=

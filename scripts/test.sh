@@ -20,7 +20,6 @@ export LC_ALL=C.UTF-8
 scripts/setup.sh
 scripts/build.sh --tests
 
-unset DISPLAY
 source scripts/virtual_display.sh
 source scripts/wine_servers.sh
 
@@ -47,11 +46,12 @@ export DISPLAY=$vk_started_display
 start_virtual_display
 export VK_E2E_DISPLAY=$vk_started_display
 
+# The end-to-end prefixes are copies of the unit tests' (scripts/wine.sh).
 start_wine_server 64 "$WINEPREFIX"
-start_wine_server 64 "$VK_E2E_WINEPREFIX"
+start_wine_server 64 "$VK_E2E_WINEPREFIX" "$WINEPREFIX"
 if [ "$win32" = build/win32 ]; then
   start_wine_server 32 "$VELKARIS_WINEPREFIX32"
-  start_wine_server 32 "$VK_E2E_WINEPREFIX32"
+  start_wine_server 32 "$VK_E2E_WINEPREFIX32" "$VELKARIS_WINEPREFIX32"
 else
   # The 32-bit build's tests are those of the 64-bit build, shown as skipped with the
   # reason.

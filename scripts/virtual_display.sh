@@ -5,8 +5,8 @@
 # machine share), prints it (":N") and adds its process to vk_xvfb_pids. Call it in the
 # calling shell (display=$(...) would lose the pid): it sets vk_started_display.
 #
-# Sourcing this file with no $DISPLAY set starts one and exports DISPLAY; the caller's
-# exit trap is to call stop_virtual_displays.
+# display_if_none: with no $DISPLAY set, starts one, exports DISPLAY and stops it when the
+# calling script ends (its EXIT trap).
 vk_xvfb_pids=()
 start_virtual_display() {
   local file number="" pid
@@ -33,9 +33,10 @@ stop_virtual_displays() {
   vk_xvfb_pids=()
 }
 
-if [ -z "${DISPLAY:-}" ]; then
+display_if_none() {
+  [ -z "${DISPLAY:-}" ] || return 0
   start_virtual_display || exit 1
   export DISPLAY=$vk_started_display
   vk_xvfb_pid=${vk_xvfb_pids[0]}
   trap 'stop_virtual_displays' EXIT
-fi
+}

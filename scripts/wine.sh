@@ -3,6 +3,9 @@
 # $WINEPREFIX when set), creating the prefix on first use. scripts/wine32.sh runs this
 # same script inside the Debian 13 root, for the 32-bit build.
 #   scripts/wine.sh PROGRAM.exe [ARGS...]
+# With VK_WINEPREFIX_FROM naming a ready prefix of the same Wine, a new prefix is made as
+# a copy of it whose program files are hard links, in a second instead of Wine's set-up
+# of half a minute or more, and in a few megabytes instead of hundreds.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$top/build/wineprefix}
@@ -21,6 +24,18 @@ if [ ! -f "$ready" ]; then
   mkdir -p "$WINEPREFIX"
   exec 9>"$WINEPREFIX.lock"
   flock 9
+  if [ ! -f "$ready" ] && [ -n "${VK_WINEPREFIX_FROM:-}" ] && [ -f "$VK_WINEPREFIX_FROM/.velkaris-ready-2" ]; then
+    rm -rf "$WINEPREFIX"
+    # Wine replaces program files and never writes into them, so the copy may share
+    # them; every other file (the registry, .ini files) is a copy of its own. The file
+    # naming the source's server folder stays behind: each prefix gets one of its own.
+    cp -al "$VK_WINEPREFIX_FROM" "$WINEPREFIX"
+    rm -f "$WINEPREFIX/wineserver" "$ready"
+    find "$WINEPREFIX" -type f ! -iname '*.dll' ! -iname '*.exe' ! -iname '*.drv' ! -iname '*.sys' \
+      ! -iname '*.ttf' ! -iname '*.fon' ! -iname '*.nls' ! -iname '*.tlb' ! -iname '*.ocx' \
+      -exec sh -c 'for f; do cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f"; done' sh {} +
+    touch "$ready"
+  fi
   if [ ! -f "$ready" ]; then
     if ! "$wine64" wineboot -i >"$WINEPREFIX.log" 2>&1 || ! "$wineserver" -w ||
       [ ! -f "$WINEPREFIX/system.reg" ]; then

@@ -183,8 +183,12 @@ prepare() {
     as_root mkdir -p "$(dirname "$root")"
     as_root touch "$lock"
     as_root env VK_WINE32_ROOT="$root" VK_DEBIAN_MIRROR="$(mirror)" \
-      flock -w 1800 "$lock" "$top/scripts/wine32_root.sh" make-root ||
-      fail "$?" "making the Debian 13 root failed (see $top/build/wine32-root.log)"
+      flock -w 1800 "$lock" "$top/scripts/wine32_root.sh" make-root || {
+        local status=$?
+        # make-root says why itself, with a code of 10 or more; flock's own failure is 1.
+        [ "$status" -ge 10 ] || fail 15 "another set-up has been making $root for 30 minutes; try again later"
+        exit "$status"
+      }
   fi
   # The folder the checkout is bound to inside the root.
   local point

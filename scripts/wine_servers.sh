@@ -1,7 +1,8 @@
 # Sourced by the test and benchmark scripts: long-lived wine servers, one per prefix, so
 # that each Windows program of a run starts in a fraction of a second, and all of them
 # ended, with the folders Wine keeps for them in /tmp, when the run ends.
-#   start_wine_server 64|32 PREFIX    makes the prefix when missing, starts its server
+#   start_wine_server 64|32 PREFIX [FROM]   makes the prefix when missing (as a copy of
+#                                           the prefix FROM when given), starts its server
 #   stop_wine_servers                 ends every server started, and its programs
 vk_wine_servers=()
 
@@ -16,12 +17,12 @@ vk_wineserver() {
 }
 
 start_wine_server() {
-  local bits=$1 prefix=$2
+  local bits=$1 prefix=$2 from=${3:-}
   vk_wine_servers+=("$bits:$prefix")
   if [ "$bits" = 32 ]; then
-    VELKARIS_WINEPREFIX32=$prefix "$top/scripts/wine32.sh" cmd /c exit >/dev/null
+    VK_WINEPREFIX_FROM=$from VELKARIS_WINEPREFIX32=$prefix "$top/scripts/wine32.sh" cmd /c exit >/dev/null
   else
-    WINEPREFIX=$prefix "$top/scripts/wine.sh" cmd /c exit >/dev/null
+    VK_WINEPREFIX_FROM=$from WINEPREFIX=$prefix "$top/scripts/wine.sh" cmd /c exit >/dev/null
   fi
   # -p fails when the server of the command above is still there, which is as good.
   vk_wineserver "$bits" "$prefix" -p 2>/dev/null || true
@@ -33,6 +34,9 @@ stop_wine_servers() {
     bits=${entry%%:*} prefix=${entry#*:}
     vk_wineserver "$bits" "$prefix" -k 2>/dev/null || true
     vk_wineserver "$bits" "$prefix" -w 2>/dev/null || true
+  done
+  for entry in "${vk_wine_servers[@]}"; do
+    prefix=${entry#*:}
     # Debian's Wine names the prefix's server folder in the temporary folder in the file
     # "wineserver" of the prefix (wine-XXXXXX), and makes it again when it is gone.
     name=$(cat "$prefix/wineserver" 2>/dev/null) || continue

@@ -5,9 +5,9 @@
 # box and a warning box in both looks go to $VK_BINARY_DIR/screenshots; pixel probes
 # find the skin's images in the caption, in the buttons, in a button under the pointer
 # and in a held one. A corrupt skin file gives the system's look and a working program.
-# At 96, 144 and 192 DPI (LogPixels set in the prefix for each run, and 96 again after),
-# the caption band, the frame, the icon and the close button are their 96-DPI sizes
-# times DPI / 96.
+# At 96, 144 and 192 DPI (LogPixels set for each run in a prefix of its own, a copy of
+# the tests' one kept in the build folder), the caption band, the frame, the icon and
+# the close button are their 96-DPI sizes times DPI / 96.
 #
 # Env: VK_EXE (the built Velkaris.exe; vk.style beside it is the house skin),
 #      VK_WINE (the script that runs a program of that build under Wine),
@@ -32,6 +32,7 @@ house_skin=$(dirname "$VK_EXE")/vk.style
 unset DISPLAY
 # shellcheck source=/dev/null
 source "$VK_SOURCE_DIR/scripts/virtual_display.sh"
+display_if_none
 desktop_pid=
 # Ends the copies of the program this script started: those running in its folders
 # (seen from here with the path of the root they run in before it, when Wine runs in one).
@@ -47,10 +48,8 @@ set_dpi() {
     "$VK_WINE" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
       /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
-dpi_changed=
 cleanup() {
   end_programs
-  if [ -n "$dpi_changed" ]; then set_dpi 96 || echo "FAIL: cannot set the prefix back to 96 DPI"; fi
   if [ -n "$desktop_pid" ]; then kill "$desktop_pid" 2>/dev/null || true; fi
   if [ -n "${vk_xvfb_pid:-}" ]; then kill "$vk_xvfb_pid" 2>/dev/null || true; fi
 }
@@ -250,10 +249,14 @@ measure_dpi() {
 }
 names=(caption-band frame-side frame-bottom icon-width icon-height glyph-width glyph-height plate-width plate-height)
 compared=(0 1 2 3 4 7 8)
-# The end-to-end tests run one at a time, so the DPI of their prefix may change for a
-# while; it is set back to 96 when this script ends, however it ends.
+# The 32-bit build's Wine takes its prefix from VELKARIS_WINEPREFIX32: both are set.
+outer_prefix=${WINEPREFIX-} outer_prefix32=${VELKARIS_WINEPREFIX32-}
+case "$VK_WINE" in
+  *wine32.sh) export VK_WINEPREFIX_FROM=$outer_prefix32 ;;
+  *) export VK_WINEPREFIX_FROM=$outer_prefix ;;
+esac
+export WINEPREFIX=$VK_BINARY_DIR/wineprefix-look VELKARIS_WINEPREFIX32=$VK_BINARY_DIR/wineprefix-look
 for dpi in 96 144 192; do
-  dpi_changed=yes
   set_dpi $dpi || { fail "$dpi DPI: cannot set LogPixels"; continue; }
   if start "$work/house" "house-$dpi" 1000x740; then
     read -r -a sizes < <(measure_dpi $dpi)
@@ -272,8 +275,9 @@ for dpi in 96 144 192; do
     finish "house-$dpi"
   fi
 done
-set_dpi 96 || fail "cannot set the prefix back to 96 DPI"
-dpi_changed=
+if [ -n "$outer_prefix" ]; then export WINEPREFIX=$outer_prefix; else unset WINEPREFIX; fi
+if [ -n "$outer_prefix32" ]; then export VELKARIS_WINEPREFIX32=$outer_prefix32; else unset VELKARIS_WINEPREFIX32; fi
+unset VK_WINEPREFIX_FROM
 
 # ---- No skin, and a corrupt one: the system's look, a working program ---------------
 for look in system corrupt; do

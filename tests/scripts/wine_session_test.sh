@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A test run's Wine session ends clean however the run ends: after Ctrl+C, the virtual
+# displays, the wine server and the programs it served are gone, and so is the folder
+# Wine made for the server in /tmp. The prefix the session made has Wine's crash dialog
+# off, so that a crashing test program ends instead of waiting for its time-out.
+#   wine_session_test.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+src=$1 work=$2
+[ -x /usr/lib/wine/wine64 ] || { echo "skipped: no Wine"; exit 77; }
+rm -rf "$work"; mkdir -p "$work"
+prefix=$work/prefix
+
+# A run as scripts/test.sh starts one, stopped by Ctrl+C while a program runs.
+cat >"$work/session.sh" <<EOF
+set -euo pipefail
+top=$src
+source "\$top/scripts/virtual_display.sh"
+source "\$top/scripts/wine_servers.sh"
+trap 'stop_wine_servers; stop_virtual_displays' EXIT
+trap 'exit 130' INT
+start_virtual_display
+export DISPLAY=\$vk_started_display
+echo "\${vk_xvfb_pids[*]}" >"$work/xvfb-pids"
+start_wine_server 64 "$prefix"
+WINEPREFIX="$prefix" "\$top/scripts/wine.sh" cmd /c "ping -n 120 127.0.0.1 >nul" &
+touch "$work/running"
+wait \$!
+EOF
+# Ctrl+C goes to every process of the terminal's foreground group: the session runs in a
+# process group of its own (job control on), which gets SIGINT as a whole.
+set -m
+bash "$work/session.sh" >"$work/out" 2>&1 &
+session=$!
+set +m
+for _ in $(seq 1 1200); do [ -e "$work/running" ] && break; sleep 0.1; done
+[ -e "$work/running" ] || { echo "FAIL: the session did not start:"; cat "$work/out"; kill $session; exit 1; }
+server_dir=/tmp/$(cat "$prefix/wineserver")
+for _ in $(seq 1 100); do ls "$server_dir"/server-* >/dev/null 2>&1 && break; sleep 0.1; done
+kill -INT -- "-$session"
+wait "$session" || true
+
+failures=0
+for pid in $(cat "$work/xvfb-pids"); do
+  if kill -0 "$pid" 2>/dev/null; then echo "FAIL: Xvfb ($pid) still runs"; failures=$((failures + 1)); fi
+done
+# The server and its programs work in the server folder.
+for p in /proc/[0-9]*; do
+  case "$(readlink "$p/cwd" 2>/dev/null)" in "$server_dir"*) echo "FAIL: ${p#/proc/} ($(tr '\0' ' ' <"$p/cmdline")) still runs"; failures=$((failures + 1)) ;; esac
+done
+if [ -e "$server_dir" ]; then echo "FAIL: $server_dir is left in /tmp"; failures=$((failures + 1)); fi
+tr -d '\r' <"$prefix/user.reg" | grep -A3 '^\[Software\\\\Wine\\\\WineDbg\]' | grep -q '"ShowCrashDialog"=dword:00000000' ||
+  { echo "FAIL: the prefix shows Wine's crash dialog"; failures=$((failures + 1)); }
+[ "$failures" = 0 ] || exit 1
+echo ok
