@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang-14, libFuzzer, AddressSanitizer and
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a while on its growing corpus.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default 60 s, every target)
 # Findings are written as crash-*/leak-*/timeout-*/oom-* files into build/fuzz/findings/,
