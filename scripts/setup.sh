@@ -92,8 +92,11 @@ fi
 if [ ! -L "$top/build/deps" ] && [ -d "$top/build/deps" ]; then rm -rf "$top/build/deps"; fi
 ln -sfn "$deps" "$top/build/deps"
 
-"$top/scripts/wine32_root.sh" prepare
-if route=$("$top/scripts/wine32_root.sh" usable); then
+# The 32-bit build's Wine. Where it cannot be had, the run command runs the 64-bit build
+# and the test command reports the 32-bit build's tests as skipped (under CI=true, fails).
+if ! "$top/scripts/wine32_root.sh" prepare; then
+  echo "setup: the 32-bit build cannot run here (the reason is above)"
+elif route=$("$top/scripts/wine32_root.sh" usable); then
   echo "setup: the 32-bit build runs here ($route)"
 else
   echo "setup: the 32-bit build cannot run here: $route"

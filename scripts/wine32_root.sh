@@ -173,6 +173,9 @@ make_root() {
 
 prepare() {
   mkdir -p "$top/build"
+  # No root is made on a machine where it could not run anything.
+  local how
+  how=$(route) || fail 13 "cannot run 32-bit programs here, so no root is made: $how"
   if [ ! -f "$ready" ]; then
     command -v debootstrap >/dev/null 2>&1 || fail 10 "debootstrap is missing (scripts/setup.sh installs it)"
     # Roots of earlier recipes at their old places, which nothing uses any more.
