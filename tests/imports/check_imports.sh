@@ -56,7 +56,7 @@ for program in "$@"; do
     echo "  (link those libraries statically; a DLL Windows does ship belongs in $list)"
     failed=1
   else
-    echo "$program: $(echo $dlls)"
+    echo "$program: $(tr '\n' ' ' <<<"$dlls")"
   fi
 done
 exit $failed
