@@ -39,38 +39,57 @@ toolchain_key=$( { i686-w64-mingw32-gcc-posix --version | head -n 1; x86_64-w64-
 have_libpng() { [ -f "$1/win64/lib/libpng16.a" ] && [ -f "$1/win32/lib/libpng16.a" ]; }
 deps=$(ls -d "$cache"/libpng-*-"$toolchain_key" 2>/dev/null | sort -V | tail -n 1 || true)
 if [ -z "$deps" ] || ! have_libpng "$deps"; then
-  # The machine's own binary sources, as source entries, in an apt configuration of our
-  # own: nothing is added to the machine's sources, and no root is needed.
+  # An apt configuration of our own: nothing is added to the machine's sources, and no
+  # root is needed. apt checks what it fetches against the archive's signed lists.
   apt_dir="$cache/apt"
-  rm -rf "$apt_dir"
-  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    case "$f" in */velkaris-src.sources) continue ;; esac
-    sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/${f##*/}"
-  done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && sed -n 's/^deb /deb-src /p' "$f"
-  done >"$apt_dir/sources.list"
   apt_private() {  # apt-get or apt-cache, then its arguments
     local tool=$1; shift
     "$tool" -q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
       -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=true \
       -o APT::Sandbox::User="$(id -un)" "$@"
   }
-  echo "setup: fetching the libpng1.6 source package"
-  apt_private apt-get update >"$apt_dir/update.log" 2>&1 ||
-    { echo "setup: reading the source lists failed (see $apt_dir/update.log)" >&2; exit 1; }
+  # The machine's own binary sources, as source entries.
+  machine_sources() {
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      case "$f" in */velkaris-src.sources) continue ;; esac
+      sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/${f##*/}"
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -f "$f" ] || continue
+      sed -n 's/^deb /deb-src /p' "$f"
+    done >"$apt_dir/sources.list"
+  }
+  # Debian 12's and 13's suites with their security updates, for a mirror that lacks
+  # the files of every revision the machine's own lists name.
+  debian_sources() {
+    local keyring=/usr/share/keyrings/debian-archive-keyring.gpg suite
+    for suite in trixie trixie-updates bookworm bookworm-updates; do
+      echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian $suite main"
+    done >"$apt_dir/sources.list"
+    for suite in trixie-security bookworm-security; do
+      echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian-security $suite main"
+    done >>"$apt_dir/sources.list"
+  }
   src="$cache/src"
   mkdir -p "$src"
   cd "$src"
-  # The newest revision's files are sometimes missing from the mirror: try each revision
-  # the archive lists, newest first.
   got=""
-  for v in $(apt_private apt-cache showsrc libpng1.6 2>/dev/null | awk '/^Version:/ {print $2}' | sort -rV -u); do
-    if [ -d "libpng1.6-$v" ] || { apt_private apt-get source --download-only "libpng1.6=$v" >/dev/null 2>&1 &&
-      rm -rf "libpng1.6-$v.new" && dpkg-source -x --no-check libpng1.6_"${v#*:}".dsc "libpng1.6-$v.new" >/dev/null &&
-      mv "libpng1.6-$v.new" "libpng1.6-$v"; }; then got=$v; break; fi
+  for sources in machine_sources debian_sources; do
+    rm -rf "$apt_dir"
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    "$sources"
+    echo "setup: fetching the libpng1.6 source package"
+    apt_private apt-get update >"$apt_dir/update.log" 2>&1 ||
+      { echo "setup: reading the source lists failed (see $apt_dir/update.log)"; continue; }
+    # The newest revision's files are sometimes missing from the mirror: try each
+    # revision the lists name, newest first.
+    for v in $(apt_private apt-cache showsrc libpng1.6 2>/dev/null | awk '/^Version:/ {print $2}' | sort -rV -u); do
+      if [ -d "libpng1.6-$v" ] || { apt_private apt-get source --download-only "libpng1.6=$v" >/dev/null 2>&1 &&
+        rm -rf "libpng1.6-$v.new" && dpkg-source -x --no-check libpng1.6_"${v#*:}".dsc "libpng1.6-$v.new" >/dev/null &&
+        mv "libpng1.6-$v.new" "libpng1.6-$v"; }; then got=$v; break 2; fi
+    done
   done
   [ -n "$got" ] || { echo "setup: cannot download the libpng1.6 source package (no revision the lists name could be fetched)" >&2; exit 1; }
   cd "$top"
