@@ -8,7 +8,6 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/velkaris
-mkdir -p "$top/build"
 
 packages=(
   cmake make g++ pkg-config dpkg-dev ccache python3 procps util-linux debootstrap
@@ -30,6 +29,8 @@ if [ -f /etc/apt/sources.list.d/velkaris-src.sources ]; then
   echo "setup: removing the deb-src entry an earlier set-up added to the machine's apt sources"
   sudo_if_needed rm -f /etc/apt/sources.list.d/velkaris-src.sources
 fi
+
+mkdir -p "$top/build"
 
 # libpng for the two mingw targets, cross-built from the distribution's own source
 # package so that its security patches are in: PNG data in a skin file is outside input.
