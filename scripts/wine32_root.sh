@@ -177,7 +177,9 @@ prepare() {
   local how
   how=$(route) || fail 13 "cannot run 32-bit programs here, so no root is made: $how"
   if [ ! -f "$ready" ]; then
-    command -v debootstrap >/dev/null 2>&1 || fail 10 "debootstrap is missing (scripts/setup.sh installs it)"
+    # debootstrap lives in /usr/sbin, which a normal user's PATH may lack; sudo finds it.
+    PATH=$PATH:/usr/sbin:/sbin command -v debootstrap >/dev/null 2>&1 ||
+      fail 10 "debootstrap is missing (scripts/setup.sh installs it)"
     # Roots of earlier recipes at their old places, which nothing uses any more.
     local old
     for old in "$home/wine-wow64" "$home/wine32"; do
