@@ -2,6 +2,18 @@
 
 namespace {
 
+using LoadIconWithScaleDownFunction = HRESULT(WINAPI*)(HINSTANCE, const wchar_t*, int, int, HICON*);
+
+// comctl32's LoadIconWithScaleDown, or null. The common controls are loaded already
+// (the program imports them), in the version its manifest binds.
+LoadIconWithScaleDownFunction FindLoadIconWithScaleDown() {
+  HMODULE comctl32 = ::GetModuleHandleW(L"comctl32.dll");
+  if (comctl32 == nullptr) comctl32 = ::LoadLibraryW(L"comctl32.dll");
+  if (comctl32 == nullptr) return nullptr;
+  return reinterpret_cast<LoadIconWithScaleDownFunction>(
+      reinterpret_cast<void*>(::GetProcAddress(comctl32, "LoadIconWithScaleDown")));
+}
+
 // Each member forwards to the system call of the same name, unchanged.
 class WindowsSystemCalls final : public SystemCalls {
  public:
@@ -41,6 +53,15 @@ class WindowsSystemCalls final : public SystemCalls {
   DWORD GetTickCount() override { return ::GetTickCount(); }
   DWORD GetMessageTime() override { return DWORD(::GetMessageTime()); }
   BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override { return ::Shell_NotifyIconW(message, data); }
+  HRESULT LoadIconWithScaleDown(HINSTANCE instance, const wchar_t* name, int cx, int cy, HICON* icon) override {
+    static const LoadIconWithScaleDownFunction function = FindLoadIconWithScaleDown();
+    if (function == nullptr) return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+    return function(instance, name, cx, cy, icon);
+  }
+  HANDLE LoadImageW(HINSTANCE instance, const wchar_t* name, UINT type, int cx, int cy, UINT flags) override {
+    return ::LoadImageW(instance, name, type, cx, cy, flags);
+  }
+  BOOL DestroyIcon(HICON icon) override { return ::DestroyIcon(icon); }
   DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) override {
     return ::GetModuleFileNameW(module, buffer, size);
   }
@@ -53,6 +74,8 @@ SystemCalls* g_installed = nullptr;  // a test's fake, while one is installed
 }  // namespace
 
 SystemCalls& GetSystemCalls() { return g_installed ? *g_installed : g_windows; }
+
+SystemCalls& RealSystemCalls() { return g_windows; }
 
 ScopedSystemCalls::ScopedSystemCalls(SystemCalls& calls) : m_previous(g_installed) { g_installed = &calls; }
 

@@ -1,8 +1,8 @@
 // The seam between the program and the system: every system call that the shell's
 // actions make (power, token, hot key and the state of its keys, timers, the clock,
-// notification area, messages to the main window, workstation lock, the warning
-// prompts, the program's own path and the skin file beside it) goes through the one
-// object that
+// notification area, the program's icons, messages to the main window, workstation
+// lock, the warning prompts, the program's own path and the skin file beside it) goes
+// through the one object that
 // GetSystemCalls() returns. The program uses the real calls; a test installs a recording
 // fake with ScopedSystemCalls and checks calls, arguments and order without touching
 // the machine.
@@ -55,6 +55,17 @@ class SystemCalls {
   // The notification area (shell32).
   virtual BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) = 0;
 
+  // Icons of the program's resources at a size of the caller's (comctl32, user32).
+  // LoadIconWithScaleDown takes the resource's image of that size, else scales a larger
+  // one down; it is comctl32 6's (Windows Vista and later, with the common controls 6
+  // bound by the manifest), looked up at run time, and answers
+  // HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND) where the loaded comctl32 lacks it.
+  // LoadImageW takes the image nearest in size and stretches it. Both icons are the
+  // caller's to destroy.
+  virtual HRESULT LoadIconWithScaleDown(HINSTANCE instance, const wchar_t* name, int cx, int cy, HICON* icon) = 0;
+  virtual HANDLE LoadImageW(HINSTANCE instance, const wchar_t* name, UINT type, int cx, int cy, UINT flags) = 0;
+  virtual BOOL DestroyIcon(HICON icon) = 0;
+
   // The program's own path and the files beside it (kernel32).
   virtual DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) = 0;
   virtual DWORD GetFileAttributesW(const wchar_t* path) = 0;
@@ -62,6 +73,9 @@ class SystemCalls {
 
 // The calls in force: the installed fake, or the real system.
 SystemCalls& GetSystemCalls();
+// The real system's calls, whatever is installed: for a stand-in that passes some of
+// them on unchanged.
+SystemCalls& RealSystemCalls();
 
 // Installs `calls` for the lifetime of this object and then puts back what was there.
 class ScopedSystemCalls {

@@ -1,10 +1,13 @@
 #include "velkaris_dlg.h"
 
+#include <utility>
+
 #include "about_dlg.h"
 #include "power_actions.h"
 #include "skin_manager.h"
 #include "skin_path.h"
 #include "system_calls.h"
+#include "window_dpi.h"
 
 namespace {
 
@@ -68,6 +71,7 @@ BEGIN_MESSAGE_MAP(CVelkarisDlg, CDialog)
   ON_REGISTERED_MESSAGE(TaskbarCreatedMessage(), OnTaskbarCreated)
   ON_WM_ENDSESSION()
   ON_WM_DESTROY()
+  ON_MESSAGE(WM_DPICHANGED, OnDpiChanged)
 END_MESSAGE_MAP()
 
 CVelkarisDlg::CVelkarisDlg(CWnd* parent)
@@ -77,7 +81,6 @@ CVelkarisDlg::CVelkarisDlg(CWnd* parent)
       m_bTrayIconShown(false),
       m_bForcedPromptOpen(false) {
   m_bHotKeyRegistered = false;
-  m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 
   // Offer the skin beside the executable, before any window exists, so that it applies
   // to every window the program makes. A folder of that name is offered too; the skin
@@ -104,8 +107,7 @@ BOOL CVelkarisDlg::OnInitDialog() {
     }
   }
 
-  SetIcon(m_hIcon, TRUE);
-  SetIcon(m_hIcon, FALSE);
+  LoadIconsForDpi();
 
   // The shell's "TaskbarCreated" must reach the dialog also when the program runs as
   // administrator, above Explorer's integrity level: the icon depends on it.
@@ -150,10 +152,30 @@ void CVelkarisDlg::OnPaint() {
   GetClientRect(&client);
   const int x = (client.Width() - iconWidth + 1) / 2;
   const int y = (client.Height() - iconHeight + 1) / 2;
-  dc.DrawIcon(x, y, m_hIcon);
+  dc.DrawIcon(x, y, m_icons.Big());
 }
 
-HCURSOR CVelkarisDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+HCURSOR CVelkarisDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_icons.Big()); }
+
+void CVelkarisDlg::LoadIconsForDpi() {
+  // The icons in use are destroyed only once nothing shows them any more.
+  const WindowIcons replaced =
+      std::exchange(m_icons, WindowIcons(AfxGetInstanceHandle(), IDR_MAINFRAME, WindowDpi(m_hWnd)));
+  SetIcon(m_icons.Big(), TRUE);
+  SetIcon(m_icons.Small(), FALSE);
+  if (m_bTrayIconShown) {
+    FillTrayRecord();
+    GetSystemCalls().Shell_NotifyIconW(NIM_MODIFY, &m_nid);
+  }
+}
+
+// The window moved to a monitor of another DPI, or its monitor's scale changed: the
+// default processing scales and places the dialog, then the icons follow.
+LRESULT CVelkarisDlg::OnDpiChanged(WPARAM, LPARAM) {
+  const LRESULT result = Default();
+  LoadIconsForDpi();
+  return result;
+}
 
 void CVelkarisDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   // The system keeps the low four bits of a system-menu command for itself.
@@ -194,7 +216,7 @@ void CVelkarisDlg::FillTrayRecord() {
   IdentifyTrayIcon();
   m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   m_nid.uCallbackMessage = WM_TRAY_NOTIFY;
-  m_nid.hIcon = ::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  m_nid.hIcon = m_icons.Tray();
   ::lstrcpynW(m_nid.szTip, kTrayTip, int(sizeof m_nid.szTip / sizeof m_nid.szTip[0]));
 }
 
@@ -241,6 +263,8 @@ void CVelkarisDlg::OnDestroy() {
   ReleaseGlobalHotKey();  // ended by Escape or another cancel command, without WM_CLOSE
   m_hotKeyRelease.Cancel(m_hWnd);
   Default();
+  // Nothing draws the window's icons after this; the system leaves them to the program.
+  m_icons = WindowIcons();
 }
 
 // The icon reports mouse input in the classic form: the icon's id in wParam, the mouse

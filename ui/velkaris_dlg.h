@@ -8,6 +8,7 @@
 
 #include "hot_key_release.h"
 #include "resource.h"
+#include "window_icons.h"
 
 // The notification-icon record is used in its version-3 layout, which ends with the
 // balloon fields and the GUID and leaves out the balloon-icon handle: 952 bytes in a
@@ -37,6 +38,7 @@ class CVelkarisDlg : public CDialog {
   LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
   void OnEndSession(BOOL ending);
   void OnDestroy();
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
   // The last step of initialisation: registers Ctrl+Alt+Shift+F10 under the global atom,
   // or tells the user once that it cannot be had.
@@ -57,8 +59,12 @@ class CVelkarisDlg : public CDialog {
   void RemoveTrayIcon();
   // Shows the dialog minimised with its taskbar button, for when no icon stands for it.
   void MinimiseWithTaskbarButton();
+  // Gives the window, and the notification area while the icon is there, the icons of
+  // the window's DPI, and destroys the ones they replace.
+  void LoadIconsForDpi();
 
-  HICON m_hIcon;
+  // The window's big and small icons and the notification area's, of its DPI.
+  WindowIcons m_icons;
   NOTIFYICONDATAW m_nid;
   bool m_bHotKeyRegistered;
   ATOM m_atomHotKey;

@@ -43,6 +43,7 @@ class DialogUnderTest : public CVelkarisDlg {
   bool HotKeyRegistered() const { return m_bHotKeyRegistered; }
   ATOM HotKeyAtom() const { return m_atomHotKey; }
   const NOTIFYICONDATAW& TrayRecord() const { return m_nid; }
+  const WindowIcons& Icons() const { return m_icons; }
   // After the body, the dialog's own modal loop goes on (handling what the body posted,
   // keys among them) until the dialog ends, or `ms` have passed and the harness ends it.
   void KeepRunning(UINT ms) { m_keepRunningMs = ms; }

@@ -179,8 +179,30 @@ BOOL RecordingSystemCalls::Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* dat
   calls.push_back(std::string("Shell_NotifyIconW(") + name + ")");
   HWND window = data ? data->hWnd : nullptr;
   notifications.push_back(Notification{message, data ? *data : NOTIFYICONDATAW{}, window && ::IsWindowVisible(window),
-                                       window ? DWORD(::GetWindowLongPtrW(window, GWL_EXSTYLE)) : 0});
+                                       window ? DWORD(::GetWindowLongPtrW(window, GWL_EXSTYLE)) : 0,
+                                       destroyedIcons.size()});
   if (message == NIM_ADD) return iconAdds;
   if (message == NIM_MODIFY) return iconModifies;
   return TRUE;
+}
+
+HRESULT RecordingSystemCalls::LoadIconWithScaleDown(HINSTANCE instance, const wchar_t* name, int cx, int cy,
+                                                    HICON* icon) {
+  if (!scaleDownFound) return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+  const HRESULT result = RealSystemCalls().LoadIconWithScaleDown(instance, name, cx, cy, icon);
+  iconLoads.push_back(IconLoad{"LoadIconWithScaleDown", cx, cy, 0, SUCCEEDED(result) ? *icon : nullptr});
+  return result;
+}
+
+HANDLE RecordingSystemCalls::LoadImageW(HINSTANCE instance, const wchar_t* name, UINT type, int cx, int cy,
+                                        UINT flags) {
+  HANDLE image = RealSystemCalls().LoadImageW(instance, name, type, cx, cy, flags);
+  iconLoads.push_back(IconLoad{type == IMAGE_ICON ? "LoadImageW(IMAGE_ICON)" : "LoadImageW(other)", cx, cy,
+                               flags, static_cast<HICON>(image)});
+  return image;
+}
+
+BOOL RecordingSystemCalls::DestroyIcon(HICON icon) {
+  destroyedIcons.push_back(icon);
+  return RealSystemCalls().DestroyIcon(icon);
 }

@@ -31,6 +31,16 @@ class RecordingSystemCalls : public SystemCalls {
     NOTIFYICONDATAW data;
     bool windowVisible;  // the window's state when the call was made
     DWORD exStyle;
+    size_t iconsDestroyed;  // how many icons had been destroyed when the call was made
+  };
+  // An icon asked for: the function, the size, LoadImageW's flags, and the icon answered
+  // (null for none).
+  struct IconLoad {
+    std::string function;
+    int cx;
+    int cy;
+    UINT flags;
+    HICON icon;
   };
 
   RecordingSystemCalls();
@@ -57,11 +67,16 @@ class RecordingSystemCalls : public SystemCalls {
   // GetFileAttributesW: the real one while unset.
   std::optional<DWORD> fileAttributes;
   HWND mainWindow = nullptr;  // written as "main" in the log
+  // LoadIconWithScaleDown is there (comctl32 6); false: the system lacks it. Icons are
+  // the real ones, loaded by the real calls.
+  bool scaleDownFound = true;
 
   std::vector<std::string> calls;
   std::vector<Box> boxes;
   std::vector<Notification> notifications;
   std::vector<std::wstring> attributeQueries;  // the paths GetFileAttributesW was asked about
+  std::vector<IconLoad> iconLoads;
+  std::vector<HICON> destroyedIcons;  // in the order DestroyIcon was called
   int keyStateQueries = 0;
 
   // Adds an event seen by the test itself (a message reaching a window, say) to the log,
@@ -72,6 +87,8 @@ class RecordingSystemCalls : public SystemCalls {
     boxes.clear();
     notifications.clear();
     attributeQueries.clear();
+    iconLoads.clear();
+    destroyedIcons.clear();
   }
 
   BOOL OpenProcessToken(HANDLE process, DWORD access, HANDLE* token) override;
@@ -96,6 +113,9 @@ class RecordingSystemCalls : public SystemCalls {
   DWORD GetTickCount() override;
   DWORD GetMessageTime() override;
   BOOL Shell_NotifyIconW(DWORD message, NOTIFYICONDATAW* data) override;
+  HRESULT LoadIconWithScaleDown(HINSTANCE instance, const wchar_t* name, int cx, int cy, HICON* icon) override;
+  HANDLE LoadImageW(HINSTANCE instance, const wchar_t* name, UINT type, int cx, int cy, UINT flags) override;
+  BOOL DestroyIcon(HICON icon) override;
   DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) override;
   DWORD GetFileAttributesW(const wchar_t* path) override;
 

@@ -13,7 +13,7 @@ class InspectedDialog : public CVelkarisDlg {
   UINT separatorType = 0;
   std::wstring lastText;
   LRESULT bigIcon = 0, smallIcon = 0;
-  HICON loaded = nullptr;
+  HICON loadedBig = nullptr, loadedSmall = nullptr;
 
  protected:
   BOOL OnInitDialog() override {
@@ -31,7 +31,8 @@ class InspectedDialog : public CVelkarisDlg {
     lastText = text;
     bigIcon = SendMessage(WM_GETICON, ICON_BIG);
     smallIcon = SendMessage(WM_GETICON, ICON_SMALL);
-    loaded = m_hIcon;
+    loadedBig = m_icons.Big();
+    loadedSmall = m_icons.Small();
     EndDialog(IDCANCEL);
     return result;
   }
@@ -43,9 +44,12 @@ TEST(MainDialogInit, AppendsTheAboutEntryAndSetsBothIcons) {
   EXPECT_EQ(UINT(IDM_ABOUTBOX), dlg.lastId);
   EXPECT_EQ(L"关于 (&A)...", dlg.lastText);
   EXPECT_TRUE(dlg.separatorType & MFT_SEPARATOR);
-  ASSERT_NE(nullptr, dlg.loaded);
-  EXPECT_EQ(reinterpret_cast<LRESULT>(dlg.loaded), dlg.bigIcon);
-  EXPECT_EQ(reinterpret_cast<LRESULT>(dlg.loaded), dlg.smallIcon);
+  // Each of its own size (window_icons_test.cpp checks the sizes).
+  ASSERT_NE(nullptr, dlg.loadedBig);
+  ASSERT_NE(nullptr, dlg.loadedSmall);
+  EXPECT_NE(dlg.loadedBig, dlg.loadedSmall);
+  EXPECT_EQ(reinterpret_cast<LRESULT>(dlg.loadedBig), dlg.bigIcon);
+  EXPECT_EQ(reinterpret_cast<LRESULT>(dlg.loadedSmall), dlg.smallIcon);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(TrayIcon, MinimiseHidesAddsTheIconAndRestoresOnALeftPressOnly) {
     ExpectIdentifiesTheIcon(add.data, sys.mainWindow);
     EXPECT_EQ(UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP), add.data.uFlags);
     EXPECT_EQ(0x08D2u, add.data.uCallbackMessage);
-    EXPECT_EQ(::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME)), add.data.hIcon);
+    ASSERT_NE(nullptr, d.Icons().Tray());
+    EXPECT_EQ(d.Icons().Tray(), add.data.hIcon) << "the notification area's own icon";
     EXPECT_STREQ(L"Velkaris", add.data.szTip);
     EXPECT_EQ(0u, add.data.dwState);
     EXPECT_EQ(0u, add.data.uVersion) << "no notification-icon version is selected";

@@ -42,6 +42,15 @@ class PreviewSystemCalls final : public SystemCalls {
 
   BOOL Shell_NotifyIconW(DWORD, NOTIFYICONDATAW*) override { return TRUE; }
 
+  // The windows' icons are the program's own, as it loads them.
+  HRESULT LoadIconWithScaleDown(HINSTANCE instance, const wchar_t* name, int cx, int cy, HICON* icon) override {
+    return RealSystemCalls().LoadIconWithScaleDown(instance, name, cx, cy, icon);
+  }
+  HANDLE LoadImageW(HINSTANCE instance, const wchar_t* name, UINT type, int cx, int cy, UINT flags) override {
+    return RealSystemCalls().LoadImageW(instance, name, type, cx, cy, flags);
+  }
+  BOOL DestroyIcon(HICON icon) override { return RealSystemCalls().DestroyIcon(icon); }
+
   DWORD GetModuleFileNameW(HMODULE module, wchar_t* buffer, DWORD size) override {
     return ::GetModuleFileNameW(module, buffer, size);
   }
