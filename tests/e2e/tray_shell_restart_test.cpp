@@ -24,14 +24,12 @@ bool HideInTheTray(WineDesktop& desktop, HWND main) {
   return IsToolWindow(main) && desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main));
 }
 
-TEST(TrayShellRestartE2E, TaskbarCreatedBringsTheIconBackAndItStillRestores) {
-  WineDesktop desktop("vk-tray-restart");
-  HWND main = desktop.StartMainWindow();
-  ASSERT_NE(nullptr, main);
+// Hides the dialog, makes the shell forget its icon as a restarted one has none of the
+// old ones, and broadcasts the new shell's "TaskbarCreated" to every top-level window, the
+// hidden dialog among them; checks that the icon is back.
+void RestartTheShell(WineDesktop& desktop, HWND main) {
   const DWORD pid = ProcessOf(main);
   ASSERT_TRUE(HideInTheTray(desktop, main));
-
-  // The shell forgets the icon, as a restarted one has none of the old ones.
   NOTIFYICONDATAW nid{};
   nid.cbSize = NOTIFYICONDATAW_V3_SIZE;
   nid.hWnd = main;
@@ -39,25 +37,38 @@ TEST(TrayShellRestartE2E, TaskbarCreatedBringsTheIconBackAndItStillRestores) {
   ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &nid));
   ASSERT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main)));
 
-  // The new shell's broadcast to every top-level window, the hidden dialog among them.
   const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
   ASSERT_NE(0u, taskbarCreated);
   ASSERT_TRUE(::SendNotifyMessageW(HWND_BROADCAST, taskbarCreated, 0, 0));
   EXPECT_TRUE(desktop.WaitForLog(0, pid, kNimAdd, 2)) << "the program added its icon again";
   EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main), 2)) << "the shell shows it";
   EXPECT_TRUE(IsToolWindow(main)) << "still hidden in the notification area";
-  EXPECT_TRUE(SaveScreenshot("tray_after_shell_restart"));
+}
 
+TEST(TrayShellRestartE2E, TaskbarCreatedBringsTheIconBack) {
+  WineDesktop desktop("vk-tray-restart");
+  HWND main = desktop.StartMainWindow();
+  ASSERT_NE(nullptr, main);
+  ASSERT_NO_FATAL_FAILURE(RestartTheShell(desktop, main));
+  EXPECT_TRUE(SaveScreenshot("tray_after_shell_restart"));
+}
+
+TEST(TrayShellRestartE2E, TheIconBroughtBackStillRestoresTheDialog) {
+  WineDesktop desktop("vk-tray-restart");
+  HWND main = desktop.StartMainWindow();
+  ASSERT_NE(nullptr, main);
+  const DWORD pid = ProcessOf(main);
+  ASSERT_NO_FATAL_FAILURE(RestartTheShell(desktop, main));
   // A left click on the icon brings the dialog back. The desktop's shell keeps its icons
-  // at the right end of its taskbar, and ours is the only one.
+  // at the right end of its taskbar, and ours is the only one. Newer Wines (Debian 13's,
+  // which runs the 32-bit build) show the notification area as a small window of its own
+  // when the desktop has no taskbar; where the icon sits in it is theirs to say, so the
+  // click is left out there.
   HWND taskbar = ::FindWindowW(L"Shell_TrayWnd", nullptr);
   ASSERT_NE(nullptr, taskbar);
   RECT bar{}, screen{};
   ::GetWindowRect(taskbar, &bar);
   ::GetWindowRect(::GetDesktopWindow(), &screen);
-  // Newer Wines (Debian 13's, which runs the 32-bit build) show the notification area as
-  // a small window of its own when the desktop has no taskbar; where the icon sits in it
-  // is theirs to say, so the click is left out there.
   if (bar.bottom != screen.bottom || (bar.right - bar.left) * 2 < screen.right - screen.left)
     GTEST_SKIP() << "this Wine shows no taskbar along the bottom of its desktop: the icon's place is unknown";
   ASSERT_TRUE(RunUnix("/usr/bin/xdotool", {"mousemove", std::to_string(bar.right - 10),

@@ -21,7 +21,7 @@ trap 'exit 130' INT
 start_virtual_display
 export DISPLAY=\$vk_started_display
 echo "\${vk_xvfb_pids[*]}" >"$work/xvfb-pids"
-start_wine_server 64 "$prefix"
+start_wine_server 64 "$prefix" "${WINEPREFIX:-}"
 WINEPREFIX="$prefix" "\$top/scripts/wine.sh" cmd /c "ping -n 120 127.0.0.1 >nul" &
 touch "$work/running"
 wait \$!
@@ -51,4 +51,5 @@ if [ -e "$server_dir" ]; then echo "FAIL: $server_dir is left in /tmp"; failures
 tr -d '\r' <"$prefix/user.reg" | grep -A3 '^\[Software\\\\Wine\\\\WineDbg\]' | grep -q '"ShowCrashDialog"=dword:00000000' ||
   { echo "FAIL: the prefix shows Wine's crash dialog"; failures=$((failures + 1)); }
 [ "$failures" = 0 ] || exit 1
+rm -rf "$work"
 echo ok
