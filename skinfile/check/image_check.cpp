@@ -268,8 +268,12 @@ void ImageChecker::CheckMinDpi(CSkinManagerClass& cls, int part, int state, cons
   const std::string file = "IMAGEFILE" + std::to_string(n + 1), minDpi = "MINDPI" + std::to_string(n + 1);
   const int32_t own = cls.GetInt(part, state, skinprop::kMinDpi1 + n, 0);
   if (own <= 0) {
+    // As the drawing chooses: a file without a positive MINDPI takes part only as the
+    // selection rule's choice, IMAGEFILE1, drawn for 96 DPI.
     Add(SkinCheckCode::kMinDpiMissing, definition_, use.line, use.column,
-        file + " '" + written + "' has no " + minDpi + ": it is taken as drawn for 96 DPI",
+        file + " '" + written + "' has no " + minDpi + (own < 0 ? " above 0" : "") +
+            (n == 0 ? ": it is taken as drawn for 96 DPI"
+                    : ": only IMAGEFILE1 is chosen without one, so this file is never drawn"),
         "give " + minDpi + " the DPI the image is drawn for");
     return;
   }

@@ -67,21 +67,35 @@ struct ChosenImage {
   int32_t designDpi;
 };
 
-// The background's image: IMAGEFILE unless a selection type asks for IMAGEFILE1 (and no
-// glyph type keeps the background on IMAGEFILE); an empty IMAGEFILE1 falls back. With
-// IMAGESELECTTYPE DPI, the image chosen for the DPI.
+// The background's image by the selection rule: IMAGEFILE unless a selection type asks
+// for IMAGEFILE1 (and no glyph type keeps the background on IMAGEFILE); an empty
+// IMAGEFILE1 falls back. This is the image drawn at 96 DPI.
+int RuleImageProperty(CSkinManagerClass& cls, int part, int state, int32_t select) {
+  if (select == kImageSelectNone || cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone) != kGlyphTypeNone)
+    return kImageFile;
+  return cls.GetString(part, state, kImageFile1).empty() ? kImageFile : kImageFile1;
+}
+
+// The DPI the image a property names was drawn for: for IMAGEFILE1 .. IMAGEFILE5 their
+// MINDPI when it is positive; anything else (no MINDPI, 0 or below, another property) is
+// drawn for 96 DPI.
+int32_t DesignDpiOf(CSkinManagerClass& cls, int part, int state, int property) {
+  if (property < kImageFile1 || property > kImageFile5) return kSkinBaseDpi;
+  const int32_t minDpi = cls.GetInt(part, state, kMinDpi1 + (property - kImageFile1), 0);
+  return minDpi > 0 ? minDpi : kSkinBaseDpi;
+}
+
+// The background's image: the rule's choice at 96 DPI and without IMAGESELECTTYPE DPI;
+// with it, at any other DPI, the image chosen for the DPI, the rule's choice taking part
+// in that choice (and being drawn, scaled, where no MINDPI fits).
 ChosenImage BackgroundImage(CSkinManagerClass& cls, int part, int state, int32_t dpi) {
   const int32_t select = cls.GetEnum(part, state, kImageSelectType, kImageSelectNone);
-  const int32_t glyph = cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone);
-  if (select == kImageSelectDpi && glyph == kGlyphTypeNone) {
-    const SkinDpiImage chosen = SelectImageByDpi(cls, part, state, dpi, kImageFile);
-    return {cls.GetString(part, state, chosen.propertyId), chosen.designDpi};
-  }
-  if (select != kImageSelectNone && glyph == kGlyphTypeNone) {
-    std::u16string first = cls.GetString(part, state, kImageFile1);
-    if (!first.empty()) return {first, kSkinBaseDpi};
-  }
-  return {cls.GetString(part, state, kImageFile), kSkinBaseDpi};
+  const int rule = RuleImageProperty(cls, part, state, select);
+  SkinDpiImage chosen{rule, DesignDpiOf(cls, part, state, rule)};
+  if (select == kImageSelectDpi && dpi != kSkinBaseDpi &&
+      cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone) == kGlyphTypeNone)
+    chosen = SelectImageByDpi(cls, part, state, dpi, rule);
+  return {cls.GetString(part, state, chosen.propertyId), chosen.designDpi};
 }
 
 }  // namespace
@@ -103,13 +117,14 @@ SkinRect SkinFrameRect(int32_t width, int32_t height, int32_t imageCount, bool h
 }
 
 SkinDpiImage SelectImageByDpi(CSkinManagerClass& cls, int part, int state, int32_t dpi, int fallback) {
-  SkinDpiImage best{fallback, kSkinBaseDpi};
-  bool found = false;
+  dpi = UsableDpi(dpi);
+  SkinDpiImage best{fallback, DesignDpiOf(cls, part, state, fallback)};
+  bool found = best.designDpi <= dpi;
   for (int n = 0; n < 5; ++n) {
-    if (cls.GetString(part, state, kImageFile1 + n).empty()) continue;
-    int32_t minDpi = cls.GetInt(part, state, kMinDpi1 + n, kSkinBaseDpi);
-    if (minDpi <= 0) minDpi = kSkinBaseDpi;
-    if (minDpi > UsableDpi(dpi) || (found && minDpi <= best.designDpi)) continue;
+    // A file without a positive MINDPI takes part only as the fall-back.
+    if (kImageFile1 + n == fallback || cls.GetString(part, state, kImageFile1 + n).empty()) continue;
+    const int32_t minDpi = cls.GetInt(part, state, kMinDpi1 + n, 0);
+    if (minDpi <= 0 || minDpi > dpi || (found && minDpi <= best.designDpi)) continue;
     best = {kImageFile1 + n, minDpi};
     found = true;
   }

@@ -76,10 +76,13 @@ constexpr int kScalingDpi = 2;
 // it names without a MINDPI.
 constexpr int32_t kSkinBaseDpi = 96;
 
-// The choice of an image for a DPI (IMAGESELECTTYPE DPI): of IMAGEFILE1 .. IMAGEFILE5
-// with a value, the one whose MINDPIn is the largest not above `dpi` (one without a
-// MINDPIn counts as drawn for 96 DPI; of equal MINDPIs the first), else `fallback`
-// (IMAGEFILE for a background, GLYPHIMAGEFILE for a glyph) taken as drawn for 96 DPI.
+// The choice of an image for a DPI (IMAGESELECTTYPE DPI): `fallback` (the selection
+// rule's choice: IMAGEFILE1, else IMAGEFILE, for a background; GLYPHIMAGEFILE for a
+// glyph) drawn for its MINDPI when it is an IMAGEFILEn with a positive one, else for 96
+// DPI; and each other IMAGEFILEn with a value and a positive MINDPIn, drawn for that.
+// The one drawn for the largest DPI not above `dpi` is chosen (of equal DPIs the
+// fall-back, then the first); where none is, the fall-back. A file without a positive
+// MINDPI takes part only as the fall-back.
 struct SkinDpiImage {
   int propertyId;
   int32_t designDpi;  // the DPI the image was drawn for

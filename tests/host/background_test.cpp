@@ -625,8 +625,22 @@ const DpiRow kDpiRows[] = {
      "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 96\nImageFile2 = b.png\nMinDpi2 = 144\n", 144, "BBBBBBB"},
     {"At192TheLargestBelow",
      "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 96\nImageFile2 = b.png\nMinDpi2 = 144\n", 192, "BBBBBBB"},
-    {"NoneFitsGivesImageFile", "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 120\n", 96, "RRRRRRR"},
+    // At 96 DPI the selection rule's choice: IMAGEFILE1, else IMAGEFILE. A file without
+    // a MINDPI (or one of 0 or below) takes part in the choice only as the rule's choice;
+    // where no MINDPI fits, the rule's choice is drawn, scaled from the DPI it is for.
+    {"NoneFitsGivesTheRulesChoice", "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 120\n", 96, "GGGGGGG"},
+    {"NoneFitsScalesTheRulesChoice",
+     "ImageSelectType = Dpi\nImageFile1 = band8.png\nMinDpi1 = 192\nSizingMargins = 1, 1, 1, 1\n", 96, "RGGGGGG"},
     {"NoMinDpiCountsAs96", "ImageSelectType = Dpi\nImageFile1 = g.png\n", 96, "GGGGGGG"},
+    {"ImageFile2WithoutMinDpiNotAt96", "ImageSelectType = Dpi\nImageFile2 = b.png\n", 96, "RRRRRRR"},
+    {"ImageFile2WithoutMinDpiNotAt144", "ImageSelectType = Dpi\nImageFile2 = b.png\n", 144, "RRRRRRR"},
+    {"ImageFile2WithMinDpi0NotAt144", "ImageSelectType = Dpi\nImageFile2 = b.png\nMinDpi2 = 0\n", 144, "RRRRRRR"},
+    {"At96TheRulesChoiceOverAFileFor96", "ImageSelectType = Dpi\nImageFile2 = b.png\nMinDpi2 = 96\n", 96,
+     "RRRRRRR"},
+    {"At96ImageFile1OverALaterFileFor96",
+     "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 48\nImageFile2 = b.png\nMinDpi2 = 96\n", 96, "GGGGGGG"},
+    {"At144TheFileFor144OverTheRulesChoice", "ImageSelectType = Dpi\nImageFile2 = b.png\nMinDpi2 = 144\n", 144,
+     "BBBBBBB"},
     // Scaled by the sizing margins: a band of 1 at 96 DPI is 2 at 192.
     {"MarginsAt96", "ImageFile = band.png\nSizingMargins = 1, 1, 1, 1\n", 96, "RGGGGGG"},
     {"MarginsAt144", "ImageFile = band.png\nSizingMargins = 1, 1, 1, 1\n", 144, "RRGGGGG"},
