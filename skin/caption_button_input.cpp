@@ -22,11 +22,31 @@ std::optional<LRESULT> CaptionButtonInput::OnMessage(UINT msg, WPARAM wParam, LP
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, hwnd, 0};
         trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
       }
-      if (tracker_.OnMove(host_.ButtonAtScreen(PointOf(lParam)))) host_.RepaintFrame();
+    {
+      const CaptionButton over = host_.ButtonAtScreen(PointOf(lParam));
+      if (tracker_.OnMove(over)) host_.RepaintFrame();
+      // Over one of the skin's buttons the system's processing would light its own
+      // button (visual styles draw it outside WM_NCPAINT): the skin's alone.
+      if (over != CaptionButton::kNone) return 0;
       return std::nullopt;
+    }
     case WM_NCMOUSELEAVE:
       trackingLeave_ = false;
-      if (tracker_.OnLeave()) host_.RepaintFrame();
+      if (tracker_.OnLeave()) {
+        // The pointer left from one of the skin's buttons, which the system never saw.
+        host_.RepaintFrame();
+        return 0;
+      }
+      return std::nullopt;
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+    case WM_NCMBUTTONDBLCLK:
+      // The system would press, release or light its own button there.
+      if (IsCaptionButtonHit(wParam)) return 0;
       return std::nullopt;
     case WM_MOUSEMOVE:
       if (tracker_.Holding()) {

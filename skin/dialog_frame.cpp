@@ -169,9 +169,7 @@ std::optional<LRESULT> DialogFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lP
       return 0;
     case WM_NCACTIVATE:
       // The system would draw its own caption here; the skin draws instead.
-      active_ = wParam != 0;
-      RefreshCloseEnabled();
-      RepaintFrame();
+      OnActivate(wParam != 0);
       return TRUE;
     case kNcUahDrawCaption:
     case kNcUahDrawFrame:
@@ -185,6 +183,12 @@ std::optional<LRESULT> DialogFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lP
     default:
       return buttons_.OnMessage(msg, wParam, lParam);
   }
+}
+
+void DialogFrame::OnActivate(bool active) {
+  active_ = active;
+  RefreshCloseEnabled();
+  RepaintFrame();
 }
 
 void DialogFrame::AfterChange(UINT msg) {

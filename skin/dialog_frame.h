@@ -43,6 +43,10 @@ class DialogFrame final : public CaptionButtonHost {
   // lay the frame out again at the new DPI around the client area and draw it at once.
   void OnDpiChanged(const RECT& suggested);
 
+  // The window became active or inactive (after its own processing of WM_NCACTIVATE):
+  // draw the caption so.
+  void OnActivate(bool active);
+
   // Draws the whole frame into `windowDc` (window coordinates), the client area left out.
   void PaintInto(HDC windowDc);
 

@@ -40,6 +40,7 @@ BOOL CSkinManager::LoadSkinFile(const wchar_t* path, const wchar_t* themeName) {
   // The answers read the metrics record that goes with the schema, so they stop before
   // the schema is released; then no new window is skinned until the load succeeds.
   WithdrawInterception();
+  m_refreshWindow = nullptr;  // the load reads every value afresh; a posted refresh finds nothing to do
   m_windowClass = m_buttonClass = nullptr;
   m_metrics.reset();
   m_schema.reset();
@@ -90,8 +91,21 @@ void CSkinManager::InstallInterception() {
     PlatformAnswers::Withdraw();  // high contrast: the system's colours and sizes hold
 }
 
+void CSkinManager::DeskSettingsChangeHeard(HWND hwnd) {
+  if (!HasSkin() || m_refreshWindow != nullptr) return;
+  m_refreshWindow = hwnd;
+  if (!::PostMessageW(hwnd, SkinnedWindow::DeskRefreshMessage(), 0, 0)) RunDeskRefresh();
+}
+
+void CSkinManager::RunDeskRefresh() {
+  if (m_refreshWindow == nullptr) return;
+  m_refreshWindow = nullptr;
+  DeskSettingsChanged();
+}
+
 void CSkinManager::DeskSettingsChanged() {
   if (!HasSkin()) return;
+  ++m_deskRefreshes;
   const bool before = IsDrawing();
   m_highContrast = GetSkinEnvironment().HighContrast();
   m_metrics->RefreshMetrics(WindowsSystemInfo());
@@ -123,4 +137,17 @@ void CSkinManager::AddWindow(SkinnedWindow* window) { m_windows.push_back(window
 
 void CSkinManager::RemoveWindow(SkinnedWindow* window) {
   m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+  if (m_refreshWindow == nullptr || window->Hwnd() != m_refreshWindow) return;
+  // The window the refresh was posted to goes before the message arrives: post it to
+  // another skinned top-level window, or refresh what stays now if none is left.
+  m_refreshWindow = nullptr;
+  for (SkinnedWindow* w : m_windows) {
+    const HWND other = w->Hwnd();
+    if (::IsWindow(other) && !(::GetWindowLongPtrW(other, GWL_STYLE) & WS_CHILD) &&
+        ::PostMessageW(other, SkinnedWindow::DeskRefreshMessage(), 0, 0)) {
+      m_refreshWindow = other;
+      return;
+    }
+  }
+  DeskSettingsChanged();
 }

@@ -44,6 +44,16 @@ class CSkinManager {
   // read again, every kept picture is dropped, the look follows high contrast, and
   // every skinned window repaints.
   void DeskSettingsChanged();
+  // A skinned top-level window `hwnd` heard news of the look. The system sends it to
+  // every top-level window, several messages for one change (a theme switch sends
+  // WM_THEMECHANGED, WM_SYSCOLORCHANGE and WM_SETTINGCHANGE): the first posts one
+  // DeskRefreshMessage, the rest find it pending, and the refresh runs once when it
+  // arrives, after the news that was sent meanwhile.
+  void DeskSettingsChangeHeard(HWND hwnd);
+  // The posted refresh arrived: DeskSettingsChanged, once, if one is still pending.
+  void RunDeskRefresh();
+  // How many times DeskSettingsChanged has refreshed, for tests.
+  uint32_t DeskRefreshCount() const { return m_deskRefreshes; }
   // The schema of the skin in force, or null.
   CSkinManagerSchema* Schema() const { return m_schema.get(); }
   // The accessor of a class of the skin in force; null without a skin or for a name that
@@ -88,6 +98,8 @@ class CSkinManager {
   uint32_t m_generation = 0;
   PaintBuffer m_buffer;
   std::vector<SkinnedWindow*> m_windows;
+  uint32_t m_deskRefreshes = 0;
+  HWND m_refreshWindow = nullptr;  // where the pending refresh was posted; null when none is
 };
 
 // The process-wide skin manager, created on first use; it lives until the process ends.

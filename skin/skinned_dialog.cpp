@@ -1,5 +1,7 @@
 #include "skinned_dialog.h"
 
+#include "frame_system_calls.h"
+
 void SkinnedDialog::Print(HDC dc, LPARAM flags) {
   POINT clientOrigin{0, 0};
   if ((flags & PRF_NONCLIENT) && frame_.Drawn()) {
@@ -34,6 +36,16 @@ void SkinnedDialog::Print(HDC dc, LPARAM flags) {
 LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!Skinned()) return Default(msg, wParam, lParam);
   const bool frame = frame_.Drawn();
+  if (frame && msg == WM_NCACTIVATE) {
+    // The system's processing keeps the window's active state (and flashes owners); it
+    // would draw its own caption too: with lParam -1 it does not repaint the frame, and
+    // with the visible mark cleared nothing it draws reaches the screen. The skin then
+    // draws its caption as active or not.
+    const HWND hwnd = Hwnd();
+    const LRESULT result = DefaultWithoutDrawing(msg, wParam, -1);
+    if (::IsWindow(hwnd) && SkinnedWindow::FromHandle(hwnd) == this) frame_.OnActivate(wParam != 0);
+    return result;
+  }
   if (frame) {
     if (const auto handled = frame_.OnMessage(msg, wParam, lParam)) return *handled;
   }
@@ -43,7 +55,10 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       const LRESULT result = Default(msg, wParam, lParam);
       // Dialog templates and callers of CreateWindowEx size the window for the system's
       // caption.
-      if (frame && result != -1) frame_.FitCreatedWindow();
+      if (frame && result != -1) {
+        FollowFrameOwner();
+        frame_.FitCreatedWindow();
+      }
       return result;
     }
     case WM_PRINT:
@@ -62,7 +77,14 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_SETTEXT:
-    case WM_SETICON:
+    case WM_SETICON: {
+      // The system's processing draws its caption with the new text or icon straight
+      // onto the screen; the skin draws the frame instead.
+      const HWND hwnd = Hwnd();
+      const LRESULT result = frame ? DefaultWithoutDrawing(msg, wParam, lParam) : Default(msg, wParam, lParam);
+      if (::IsWindow(hwnd) && SkinnedWindow::FromHandle(hwnd) == this) frame_.AfterChange(msg);
+      return result;
+    }
     case WM_INITMENUPOPUP:
     case WM_SYSCOMMAND: {
       // The window may be gone afterwards (SC_CLOSE), and this object with it.
@@ -76,8 +98,17 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void SkinnedDialog::FollowFrameOwner() {
+  const HWND hwnd = Hwnd();
+  const bool skin = frame_.Drawn() && !(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD);
+  if (skin == frameLeftToSkin_) return;
+  frameLeftToSkin_ = skin;
+  WithoutDeskNews([&] { LeaveFrameToSkin(hwnd, skin); });
+}
+
 void SkinnedDialog::OnSkinChanged(bool, bool now) {
   background_.Reset();
+  FollowFrameOwner();
   frame_.OnSkinChanged(now);
   ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }

@@ -30,6 +30,11 @@ class SkinnedDialog : public SkinnedWindow {
   void OnSkinChanged(bool before, bool now) override;
 
  private:
+  // Leaves the frame to the skin or gives it back to the system (compositor and visual
+  // style) as the frame's drawing requires, for a top-level window.
+  void FollowFrameOwner();
+
   DialogFrame frame_;
+  bool frameLeftToSkin_ = false;  // the system's frame drawing is off
   DialogBackground background_;
 };

@@ -90,6 +90,39 @@ UINT SkinnedWindow::SkinChangedMessage() {
   return message;
 }
 
+UINT SkinnedWindow::DeskRefreshMessage() {
+  static const UINT message = ::RegisterWindowMessageW(L"Velkaris.DeskRefresh");
+  return message;
+}
+
+bool SkinnedWindow::DeskChangeAltersLook(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SYSCOLORCHANGE || msg == WM_THEMECHANGED) return true;
+  if (msg != WM_SETTINGCHANGE) return false;
+  switch (wParam) {
+    // The settings whose values the skin reads or follows: the frame's sizes and fonts,
+    // the border width, the icon font, high contrast, flat menus and caption gradients
+    // (which choose the system's caption and menu colours).
+    case SPI_SETNONCLIENTMETRICS:
+    case SPI_SETICONTITLELOGFONT:
+    case SPI_SETICONMETRICS:
+    case SPI_SETBORDER:
+    case SPI_SETHIGHCONTRAST:
+    case SPI_SETFLATMENU:
+    case SPI_SETGRADIENTCAPTIONS:
+      return true;
+    case 0: {
+      // A sender that names nothing asks every reader to look again; the system names
+      // the area for a locale ("intl"), policy ("Policy") or environment change, none of
+      // which the skin reads. "WindowMetrics" is the area of the frame's sizes and fonts.
+      if (lParam == 0) return true;
+      const auto* area = reinterpret_cast<const wchar_t*>(lParam);
+      return ::lstrcmpiW(area, L"WindowMetrics") == 0 || ::lstrcmpiW(area, L"WindowsThemeElement") == 0;
+    }
+    default:
+      return false;  // the work area, the mouse, the keyboard, the screen saver, ...
+  }
+}
+
 LRESULT CALLBACK SkinnedWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const Entry entry = Lookup(hwnd);
   SkinnedWindow* self = entry.object;
@@ -116,11 +149,20 @@ LRESULT CALLBACK SkinnedWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, L
     self->OnSkinChanged(wParam != 0, lParam != 0);
     return 0;
   }
+  if (msg == DeskRefreshMessage()) {
+    self->manager_.RunDeskRefresh();
+    return 0;
+  }
   if (msg == WM_SETTINGCHANGE || msg == WM_SYSCOLORCHANGE || msg == WM_THEMECHANGED) {
-    // The system tells top-level windows; the manager tells every skinned window.
+    // The system tells every top-level window, and dialogs and controls pass some of it
+    // on to their children: only a top-level window's news counts, and only news of the
+    // look. The manager gathers it into one refresh of every skinned window.
     CSkinManager& manager = self->manager_;
+    const bool ignored = self->ignoreDeskNews_;
     const LRESULT result = self->Proc(msg, wParam, lParam);
-    if (::IsWindow(hwnd)) manager.DeskSettingsChanged();
+    if (!ignored && ::IsWindow(hwnd) && !(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) &&
+        DeskChangeAltersLook(msg, wParam, lParam))
+      manager.DeskSettingsChangeHeard(hwnd);
     return result;
   }
   return self->Proc(msg, wParam, lParam);

@@ -39,6 +39,12 @@ class SkinnedWindow {
   // Message sent to every skinned window when the skin changed: wParam whether a skin was
   // in force before, lParam whether one is now.
   static UINT SkinChangedMessage();
+  // Message the manager posts to a skinned top-level window to run the one refresh that
+  // a burst of desk-settings news asks for.
+  static UINT DeskRefreshMessage();
+  // Whether a WM_SETTINGCHANGE, WM_SYSCOLORCHANGE or WM_THEMECHANGED tells of a change
+  // of the look: colours, theme, the frame's sizes and fonts, high contrast.
+  static bool DeskChangeAltersLook(UINT msg, WPARAM wParam, LPARAM lParam);
 
  protected:
   // Every message of the window while it lives; the default passes it on.
@@ -63,6 +69,16 @@ class SkinnedWindow {
   // none for any other message.
   std::optional<LRESULT> PaintMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  // Runs `f` with the window's desk-settings news not counting as such: SetWindowTheme,
+  // asked by the skin itself, sends the window WM_THEMECHANGED.
+  template <typename F>
+  void WithoutDeskNews(F f) {
+    const bool before = ignoreDeskNews_;
+    ignoreDeskNews_ = true;
+    f();
+    ignoreDeskNews_ = before;
+  }
+
   // Whether the skin is in force, so that the window draws after it.
   bool Skinned() const;
   CSkinManager& Manager() const { return manager_; }
@@ -75,4 +91,5 @@ class SkinnedWindow {
   WNDPROC previous_ = nullptr;
   bool drawingHidden_ = false;      // inside DefaultWithoutDrawing, the mark cleared
   bool invalidatePending_ = false;  // Invalidate was asked meanwhile
+  bool ignoreDeskNews_ = false;     // inside WithoutDeskNews
 };

@@ -395,6 +395,14 @@ TEST_F(SkinnedWindows, ADestroyedWindowGetsItsProcedureBackAndLeavesTheTable) {
   EXPECT_EQ(windows - 1, manager.WindowCount());
 }
 
+// Delivers the refresh that desk-settings news posted, and nothing else of the queue
+// (a WM_PAINT dispatched here would hide what the news left to repaint).
+void DeliverDeskRefresh() {
+  MSG m;
+  const UINT refresh = SkinnedWindow::DeskRefreshMessage();
+  while (::PeekMessageW(&m, nullptr, refresh, refresh, PM_REMOVE)) ::DispatchMessageW(&m);
+}
+
 // A change of system colours, metrics or theme drops every kept picture (this skin has
 // no button face colour: the dialog's background is the system's) and repaints.
 class DeskChange : public SkinnedWindows, public testing::WithParamInterface<UINT> {};
@@ -407,6 +415,7 @@ TEST_P(DeskChange, DropsTheKeptPicturesAndRepaints) {
   ASSERT_FALSE(::GetUpdateRect(button, nullptr, FALSE));
   const uint32_t generation = manager.Generation();
   ::SendMessageW(parent, GetParam(), 0, 0);
+  DeliverDeskRefresh();
   EXPECT_NE(generation, manager.Generation());
   EXPECT_TRUE(::GetUpdateRect(parent, nullptr, FALSE));
   EXPECT_TRUE(::GetUpdateRect(button, nullptr, FALSE));
@@ -418,6 +427,89 @@ INSTANTIATE_TEST_SUITE_P(Messages, DeskChange, testing::Values(WM_SYSCOLORCHANGE
                                               : i.param == WM_SETTINGCHANGE ? "SettingChange"
                                                                             : "ThemeChanged");
                          });
+
+// A theme switch tells every top-level window several times over, and dialogs pass some
+// of it to their children: the skin refreshes once, after the news, for all windows.
+TEST_F(SkinnedWindows, ABurstOfDeskNewsToWindowsAndChildrenRefreshesOnce) {
+  HWND main = MakeDialog();
+  HWND about = MakeDialog();
+  ::ShowWindow(main, SW_SHOWNOACTIVATE);
+  ::ShowWindow(about, SW_SHOWNOACTIVATE);
+  HWND mainButton = MakeButton(main, BS_PUSHBUTTON);
+  HWND aboutButton = MakeButton(about, BS_PUSHBUTTON);
+  ::UpdateWindow(main);
+  ::UpdateWindow(about);
+  const uint32_t refreshes = manager.DeskRefreshCount();
+  for (HWND w : {main, mainButton, about, aboutButton}) {
+    ::SendMessageW(w, WM_THEMECHANGED, 0, 0);
+    ::SendMessageW(w, WM_SYSCOLORCHANGE, 0, 0);
+    ::SendMessageW(w, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, reinterpret_cast<LPARAM>(L"WindowMetrics"));
+    ::SendMessageW(w, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"WindowsThemeElement"));
+  }
+  EXPECT_EQ(refreshes, manager.DeskRefreshCount()) << "refreshed before the news was all in";
+  DeliverDeskRefresh();
+  EXPECT_EQ(refreshes + 1, manager.DeskRefreshCount());
+  for (HWND w : {main, mainButton, about, aboutButton})
+    EXPECT_TRUE(::GetUpdateRect(w, nullptr, FALSE)) << "a window was left unrepainted";
+  // The next change is news again.
+  ::SendMessageW(about, WM_SYSCOLORCHANGE, 0, 0);
+  DeliverDeskRefresh();
+  EXPECT_EQ(refreshes + 2, manager.DeskRefreshCount());
+}
+
+// The window the refresh was posted to goes before it arrives: the refresh still runs,
+// once, from another window.
+TEST_F(SkinnedWindows, ARefreshOutlivesTheWindowItWasPostedTo) {
+  HWND main = MakeDialog();
+  HWND about = MakeDialog();
+  const uint32_t refreshes = manager.DeskRefreshCount();
+  ::SendMessageW(about, WM_THEMECHANGED, 0, 0);
+  ::SendMessageW(main, WM_THEMECHANGED, 0, 0);
+  ::DestroyWindow(about);
+  DeliverDeskRefresh();
+  EXPECT_EQ(refreshes + 1, manager.DeskRefreshCount());
+  ::SendMessageW(main, WM_THEMECHANGED, 0, 0);
+  ::DestroyWindow(main);  // the last skinned window: the refresh runs as it goes
+  EXPECT_EQ(refreshes + 2, manager.DeskRefreshCount());
+  DeliverDeskRefresh();
+  EXPECT_EQ(refreshes + 2, manager.DeskRefreshCount());
+}
+
+// News that does not change the look, or that reaches only a child, refreshes nothing.
+struct QuietNews {
+  const char* name;
+  bool toChild;
+  UINT msg;
+  WPARAM wParam;
+  const wchar_t* area;
+};
+class QuietDeskNews : public SkinnedWindows, public testing::WithParamInterface<QuietNews> {};
+
+TEST_P(QuietDeskNews, RefreshesNothing) {
+  HWND main = MakeDialog();
+  HWND button = MakeButton(main, BS_PUSHBUTTON);
+  const QuietNews& n = GetParam();
+  const uint32_t refreshes = manager.DeskRefreshCount();
+  const uint32_t generation = manager.Generation();
+  ::SendMessageW(n.toChild ? button : main, n.msg, n.wParam, reinterpret_cast<LPARAM>(n.area));
+  DeliverDeskRefresh();
+  EXPECT_EQ(refreshes, manager.DeskRefreshCount());
+  EXPECT_EQ(generation, manager.Generation());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuietDeskNews,
+                         testing::Values(QuietNews{"WorkArea", false, WM_SETTINGCHANGE, SPI_SETWORKAREA, nullptr},
+                                         QuietNews{"DeskWallpaper", false, WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER,
+                                                   L"Control Panel\\Desktop"},
+                                         QuietNews{"MouseSpeed", false, WM_SETTINGCHANGE, SPI_SETMOUSESPEED, nullptr},
+                                         QuietNews{"Locale", false, WM_SETTINGCHANGE, 0, L"intl"},
+                                         QuietNews{"Environment", false, WM_SETTINGCHANGE, 0, L"Environment"},
+                                         QuietNews{"UserPolicy", false, WM_SETTINGCHANGE, 0, L"Policy"},
+                                         QuietNews{"ColoursToAChild", true, WM_SYSCOLORCHANGE, 0, nullptr},
+                                         QuietNews{"ThemeToAChild", true, WM_THEMECHANGED, 0, nullptr},
+                                         QuietNews{"MetricsToAChild", true, WM_SETTINGCHANGE,
+                                                   SPI_SETNONCLIENTMETRICS, nullptr}),
+                         [](const testing::TestParamInfo<QuietNews>& i) { return std::string(i.param.name); });
 
 // The system as it is, but for high contrast, which the test turns on and off.
 class ContrastEnvironment : public SkinEnvironment {
@@ -448,6 +540,7 @@ TEST_F(SkinnedWindows, HighContrastShowsTheSystemLookAndTheSkinComesBackAfter) {
 
   contrast.on = true;
   ::SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+  DeliverDeskRefresh();
   EXPECT_FALSE(dialog->DrawsFrame());
   EXPECT_FALSE(PlatformAnswers::Installed()) << "the skin still answers for the system's colours";
   EXPECT_NE(0x000001u, Print(hwnd).At(corner)) << "the button still shows the skin's image";
@@ -461,6 +554,7 @@ TEST_F(SkinnedWindows, HighContrastShowsTheSystemLookAndTheSkinComesBackAfter) {
 
   contrast.on = false;
   ::SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+  DeliverDeskRefresh();
   EXPECT_TRUE(skinned());
   EXPECT_TRUE(dynamic_cast<SkinnedDialog*>(SkinnedWindow::FromHandle(later))->DrawsFrame());
 }
