@@ -15,3 +15,12 @@ int32_t SkinMulDiv(int32_t a, int32_t b, int32_t c) {
   if (q > INT32_MAX || q < INT32_MIN) return -1;
   return int32_t(q);
 }
+
+int32_t SkinScaleDpi(int32_t value, int32_t to, int32_t from) {
+  if (from <= 0) return value;
+  // |value * to| < 2^62: the product and the rounding sum fit 64 bits.
+  const int64_t product = int64_t(value) * to;
+  const int64_t half = from / 2;
+  const int64_t q = product >= 0 ? (product + half) / from : (product - half) / from;
+  return int32_t(q > INT32_MAX ? INT32_MAX : q < INT32_MIN ? INT32_MIN : q);
+}

@@ -320,7 +320,8 @@ void DefinitionCheck::CheckValue(const SkinLineReport& r) {
         Quote(r, r.value) + " holds a number out of range: " +
             (r.kind == SkinValueType::Color ? std::string("a colour channel outside 0 to 255 is kept modulo 256")
              : r.kind == SkinValueType::Int ? std::string("past 32 bits the engine holds the nearest 32-bit number")
-                                            : std::string("past 32 bits the engine keeps only the low 32 bits")),
+                                            : std::string("outside -2147483648 to 2147483647 the engine keeps only "
+                                                          "the low 32 bits, which can change the sign")),
         "write a number the property can hold");
   }
 

@@ -277,6 +277,18 @@ void ImageChecker::CheckMinDpi(CSkinManagerClass& cls, int part, int state, cons
         "give " + minDpi + " the DPI the image is drawn for");
     return;
   }
+  // The drawing takes any positive MINDPI as the DPI the image is drawn for: a MINDPI1 of
+  // 1 draws a true-size image 96 times larger at 96 DPI.
+  constexpr int32_t kLowestDpi = 48, kHighestDpi = 960;
+  if (own < kLowestDpi || own > kHighestDpi) {
+    Add(SkinCheckCode::kValueOutOfRange, definition_, use.line, use.column,
+        minDpi + " " + std::to_string(own) + " of " + file + " '" + written + "' is outside " +
+            std::to_string(kLowestDpi) + " to " + std::to_string(kHighestDpi) +
+            ": the image is taken as drawn for " + std::to_string(own) + " DPI and scaled by the window's DPI / " +
+            std::to_string(own),
+        "give " + minDpi + " the DPI the image is drawn for, from " + std::to_string(kLowestDpi) + " to " +
+            std::to_string(kHighestDpi));
+  }
   // The files are chosen by the largest MINDPI not above the window's: written in rising
   // order, each of IMAGEFILE1 .. IMAGEFILE5 serves the DPIs from its own to the next one's.
   for (int before = 0; before < n; ++before) {

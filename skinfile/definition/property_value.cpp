@@ -120,7 +120,8 @@ class ValueScanner {
       exact = std::min<uint64_t>(exact * base + unsigned(d), uint64_t(1) << 32);
     }
     if (q == start) return false;
-    if (exact > UINT32_MAX) overflowed_ = true;
+    // Held as a signed number: past 2^31 - 1 (2^31 negated) it wraps into the other sign.
+    if (exact > (negative ? uint64_t(1) << 31 : uint64_t(INT32_MAX))) overflowed_ = true;
     out = int32_t(negative ? 0u - value : value);
     field_ = p_;
     p_ = q;

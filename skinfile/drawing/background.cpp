@@ -46,8 +46,9 @@ Frames ReadFrames(CSkinManagerClass& cls, int part, int state) {
   return {count < 1 ? 1 : count, horizontal};
 }
 
-// `value` of an image drawn for DPI `from`, at DPI `to`.
-int32_t AtDpi(int32_t value, int32_t to, int32_t from) { return SkinMulDiv(value, to, from); }
+// `value` of an image drawn for DPI `from`, at DPI `to`. Saturating: a size too large
+// for 32 bits stays the largest, never -1, which the drawing would read as no size.
+int32_t AtDpi(int32_t value, int32_t to, int32_t from) { return SkinScaleDpi(value, to, from); }
 SkinRect MarginsAtDpi(const SkinRect& m, int32_t to, int32_t from) {
   return {AtDpi(m.left, to, from), AtDpi(m.top, to, from), AtDpi(m.right, to, from), AtDpi(m.bottom, to, from)};
 }
@@ -288,10 +289,11 @@ bool DrawBorderFill(SkinSurface& target, CSkinManagerClass& cls, int part, int s
 
   SkinRect inside = rect;
   if (s > 0 && border != kNoColor) {
-    const int32_t innerTop = Clamp32(int64_t(rect.top) + s);
-    const int32_t innerBottom = Clamp32(int64_t(rect.bottom) - s);
-    const int32_t innerLeft = Clamp32(int64_t(rect.left) + s);
-    const int32_t innerRight = Clamp32(int64_t(rect.right) - s);
+    // Bands wider than the rectangle end at its far side: they never reach outside it.
+    const int32_t innerTop = Clamp32(std::min<int64_t>(int64_t(rect.top) + s, rect.bottom));
+    const int32_t innerBottom = Clamp32(std::max<int64_t>(int64_t(rect.bottom) - s, rect.top));
+    const int32_t innerLeft = Clamp32(std::min<int64_t>(int64_t(rect.left) + s, rect.right));
+    const int32_t innerRight = Clamp32(std::max<int64_t>(int64_t(rect.right) - s, rect.left));
     target.FillSolidRect({rect.left, rect.top, rect.right, innerTop}, border);
     target.FillSolidRect({rect.left, innerBottom, rect.right, rect.bottom}, border);
     target.FillSolidRect({rect.left, innerTop, innerLeft, innerBottom}, border);

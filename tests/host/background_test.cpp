@@ -492,6 +492,7 @@ struct BorderFillRow {
   const char* name;
   const char* properties;
   const char* expected;  // the 7 x 7 surface after drawing into (1, 1, 7, 7)
+  int32_t dpi = kSkinBaseDpi;
 };
 
 class BorderFillTest : public testing::TestWithParam<BorderFillRow> {};
@@ -499,7 +500,7 @@ class BorderFillTest : public testing::TestWithParam<BorderFillRow> {};
 TEST_P(BorderFillTest, BandsAndFill) {
   Skin skin(std::string("[Button]\nBgType = BorderFill\n") + GetParam().properties);
   White surface(7, 7);
-  EXPECT_TRUE(DrawThemeBackground(surface, skin.Class(), kPushButton, 1, {1, 1, 7, 7}));
+  EXPECT_TRUE(DrawThemeBackground(surface, skin.Class(), kPushButton, 1, {1, 1, 7, 7}, GetParam().dpi));
   EXPECT_EQ(GetParam().expected, Map(surface));
 }
 
@@ -516,6 +517,13 @@ const BorderFillRow kBorderFillRows[] = {
      "WWWWWWW\nWBBBBBB\nWBBBBBB\nWBBBBBB\nWBBBBBB\nWBBBBBB\nWBBBBBB\n"},
     {"BandsWiderThanHalf", "BorderSize = 4\nBorderColor = 255 0 0\nFillColor = 0 0 255\n",
      "WWWWWWW\nWRRRRRR\nWRRRRRR\nWRRRRRR\nWRRRRRR\nWRRRRRR\nWRRRRRR\n"},
+    // A border too wide to scale stays all border at any DPI, and inside its rectangle.
+    {"HugeBandsAt96", "BorderSize = 2000000000\nBorderColor = 255 0 0\nFillColor = 0 0 255\n",
+     "WWWWWWW\nWRRRRRR\nWRRRRRR\nWRRRRRR\nWRRRRRR\nWRRRRRR\nWRRRRRR\n"},
+    {"HugeBandsAt192", "BorderSize = 2000000000\nBorderColor = 255 0 0\nFillColor = 0 0 255\n",
+     "WWWWWWW\nWRRRRRR\nWRRRRRR\nWRRRRRR\nWRRRRRR\nWRRRRRR\nWRRRRRR\n", 192},
+    {"BandsAt144", "BorderSize = 1\nBorderColor = 255 0 0\nFillColor = 0 0 255\n",
+     "WWWWWWW\nWRRRRRR\nWRRRRRR\nWRRBBRR\nWRRBBRR\nWRRRRRR\nWRRRRRR\n", 144},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, BorderFillTest, testing::ValuesIn(kBorderFillRows),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -641,6 +649,10 @@ const DpiRow kDpiRows[] = {
      "ImageSelectType = Dpi\nImageFile1 = g.png\nMinDpi1 = 48\nImageFile2 = b.png\nMinDpi2 = 96\n", 96, "GGGGGGG"},
     {"At144TheFileFor144OverTheRulesChoice", "ImageSelectType = Dpi\nImageFile2 = b.png\nMinDpi2 = 144\n", 144,
      "BBBBBBB"},
+    // A margin too large to scale stays too large for the image at every DPI: nothing is
+    // drawn, as at 96 (not a margin of -1, which would drop all four).
+    {"HugeMarginAt96", "ImageFile = band.png\nSizingMargins = 0, 0, 0, 2000000000\n", 96, "WWWWWWW"},
+    {"HugeMarginAt192", "ImageFile = band.png\nSizingMargins = 0, 0, 0, 2000000000\n", 192, "WWWWWWW"},
     // Scaled by the sizing margins: a band of 1 at 96 DPI is 2 at 192.
     {"MarginsAt96", "ImageFile = band.png\nSizingMargins = 1, 1, 1, 1\n", 96, "RGGGGGG"},
     {"MarginsAt144", "ImageFile = band.png\nSizingMargins = 1, 1, 1, 1\n", 144, "RRGGGGG"},

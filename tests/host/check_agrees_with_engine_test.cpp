@@ -161,6 +161,10 @@ TEST(CheckAgreesWithEngine, NumbersOutOfRangeAreReported) {
       {"[Button]\nBorderSize = 99999999999\n", 2, {INT32_MAX}},
       {"[Button]\nBorderSize = -99999999999\n", 2, {INT32_MIN}},
       {"[Button]\nContentMargins = 1, 4294967297, 0, 0\n", 2, {1, 0, 1, 0}},
+      // Within 32 bits but not within a signed number: wrapped into the other sign.
+      {"[Button]\nContentMargins = 3000000000, 0, 0, 0\n", 2, {-1294967296, 0, 0, 0}},
+      {"[Button]\nContentMargins = 0, 0, -2147483649, 0\n", 2, {0, 2147483647, 0, 0}},
+      {"[Button]\nOffset = 0x80000000, 0\n", 2, {INT32_MIN, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.definition);
@@ -176,7 +180,9 @@ TEST(CheckAgreesWithEngine, NumbersOutOfRangeAreReported) {
   }
   // Within range: nothing to say.
   Skin fine;
-  fine.definition = "[Button]\nTextColor = 255 0 0\nBorderSize = -2147483648\n";
+  fine.definition =
+      "[Button]\nTextColor = 255 0 0\nBorderSize = -2147483648\n"
+      "ContentMargins = -2147483648, 2147483647, 0, 0\n";
   EXPECT_TRUE(CheckSkin(packed_skin::Open(fine), {}).findings.empty());
 }
 

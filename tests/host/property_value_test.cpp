@@ -200,6 +200,25 @@ TEST(PropertyValueMulDiv, WholeRangeOfResults) {
   EXPECT_EQ(INT32_MIN, SkinMulDiv(INT32_MIN, INT32_MIN, INT32_MIN));
 }
 
+// Sizes scaled to a DPI saturate: a huge size stays huge, never -1 (which the drawing
+// reads as no size) nor a wrapped small one.
+TEST(PropertyValueMulDiv, DpiScalingSaturates) {
+  struct Case {
+    int32_t value, to, from, expected;
+  };
+  const Case cases[] = {
+      {3, 144, 96, 5},  // rounds as SkinMulDiv
+      {-3, 144, 96, -5},
+      {2000000000, 192, 96, INT32_MAX},
+      {-2000000000, 192, 96, INT32_MIN},
+      {INT32_MAX, 960, 48, INT32_MAX},
+      {INT32_MIN, 96, 96, INT32_MIN},
+      {7, 96, 0, 7},  // no DPI to scale from
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, SkinScaleDpi(c.value, c.to, c.from)) << c.value << " " << c.to << "/" << c.from;
+}
+
 TEST(PropertyValueMulDiv, NegationWrapsLikeTheMachine) {
   EXPECT_EQ(INT32_MIN, SkinNegateWrapping(INT32_MIN));
   EXPECT_EQ(-INT32_MAX, SkinNegateWrapping(INT32_MAX));

@@ -176,6 +176,17 @@ std::vector<CodeCase> Cases() {
         "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nImageFile2 = images\\ok.png\n"
         "MinDpi1 = 96\n",
         {{"IMAGES_OK_PNG", ok}}}},
+      {"MinDpiBelow48", C::kValueOutOfRange, 3, "48 to 960", {},
+       {"[File.Normal]\n", "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nMinDpi1 = 1\n",
+        {{"IMAGES_OK_PNG", ok}}}},
+      {"MinDpiAbove960", C::kValueOutOfRange, 3, "48 to 960", {},
+       {"[File.Normal]\n", "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nMinDpi1 = 961\n",
+        {{"IMAGES_OK_PNG", ok}}}},
+      {"MinDpiOfZeroIsMissing", C::kMinDpiMissing, 4, "MINDPI2", {},
+       {"[File.Normal]\n",
+        "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nImageFile2 = images\\ok.png\n"
+        "MinDpi1 = 96\nMinDpi2 = -5\n",
+        {{"IMAGES_OK_PNG", ok}}}},
       {"MinDpiOrder", C::kMinDpiOrder, 4, "rising", {},
        {"[File.Normal]\n",
         "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nImageFile2 = images\\ok.png\n"

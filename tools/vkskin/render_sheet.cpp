@@ -60,7 +60,7 @@ std::vector<State> StatesOf(CSkinManagerClass& cls, int classId, int partId) {
 // and glyph buttons; stretched along the long side for strips; a wider stretch for the rest.
 // All at `dpi`: the frame as the part is drawn there, the lengths scaled from 96 DPI.
 SkinSize PreviewSize(CSkinManagerClass& cls, int part, int32_t dpi) {
-  auto scaled = [dpi](int32_t length) { return SkinMulDiv(length, dpi, kSkinBaseDpi); };
+  auto scaled = [dpi](int32_t length) { return SkinScaleDpi(length, dpi, kSkinBaseDpi); };
   SkinSize frame;
   if (!GetThemePartSize(cls, part, 1, nullptr, kThemeSizeTrue, frame, dpi) || frame.cx <= 0 || frame.cy <= 0)
     return {scaled(96), scaled(40)};
