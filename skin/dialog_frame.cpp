@@ -203,8 +203,10 @@ void DialogFrame::FitCreatedWindow() {
   RECT window{}, client{};
   ::GetWindowRect(hwnd, &window);
   ::GetClientRect(hwnd, &client);
-  RECT system{};
-  ::AdjustWindowRectEx(&system, StyleOf(hwnd), FALSE, ExStyleOf(hwnd));
+  // Whoever made the window sized it for the system's frame at the window's DPI.
+  const int dpi = Dpi();
+  layoutDpi_ = dpi;
+  const RECT system = SystemFrameAsSized(StyleOf(hwnd), ExStyleOf(hwnd), dpi);
   const int wanted = (window.bottom - window.top) - (system.bottom - system.top);
   if (client.bottom != wanted)
     ::SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left,
@@ -217,17 +219,44 @@ void DialogFrame::OnSkinChanged(bool skinNow) {
   FitFrameToClient(skinNow);
 }
 
-void DialogFrame::OnDpiChanged(const RECT& suggested) {
+bool DialogFrame::SizeAtDpi(int newDpi, SIZE* size) const {
+  const HWND hwnd = Window();
+  const DWORD style = StyleOf(hwnd), exStyle = ExStyleOf(hwnd);
+  if (!Drawn() || newDpi <= 0 || size == nullptr || ::IsIconic(hwnd)) return false;
+  // The size given is the window's pending one (a move or sizing may be under way),
+  // under the skin's frame at the DPI it was laid out at.
+  const int oldDpi = layoutDpi_ > 0 ? layoutDpi_ : Dpi();
+  const FrameMetrics before = SkinFrameMetrics(manager_, style, exStyle, oldDpi);
+  const FrameMetrics after = SkinFrameMetrics(manager_, style, exStyle, newDpi);
+  const int clientWidth = std::max(0, int(size->cx) - 2 * before.sideX);
+  const int clientHeight = std::max(0, int(size->cy) - 2 * before.sideY - before.captionHeight);
+  size->cx = ::MulDiv(clientWidth, newDpi, oldDpi) + 2 * after.sideX;
+  size->cy = ::MulDiv(clientHeight, newDpi, oldDpi) + 2 * after.sideY + after.captionHeight;
+  return true;
+}
+
+void DialogFrame::OnDpiChanged(const RECT& suggested, SIZE clientBefore) {
+  const HWND hwnd = Window();
+  const int newDpi = Dpi();
+  const int oldDpi = layoutDpi_ > 0 ? layoutDpi_ : newDpi;
+  layoutDpi_ = newDpi;
   if (!Drawn()) return;
-  RECT window{};
-  ::GetWindowRect(Window(), &window);
-  if (!::EqualRect(&window, &suggested))
-    ::SetWindowPos(Window(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  // The suggestion is made for the system's frame; the skin's at the new DPI has other
-  // sizes.
-  FitFrameToClient(true);
-  ::RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const DWORD style = StyleOf(hwnd), exStyle = ExStyleOf(hwnd);
+  if (::IsIconic(hwnd) || ::IsZoomed(hwnd)) {
+    // The system places minimised and maximised windows itself.
+    ::SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  } else {
+    // The suggestion is made for the system's frame, and whatever client area it leaves
+    // under the skin's would drift from move to move: the client area is the one the
+    // window had, at the new DPI, as if it were made there.
+    const FrameMetrics m = SkinFrameMetrics(manager_, style, exStyle, newDpi);
+    const int width = ::MulDiv(clientBefore.cx, newDpi, oldDpi) + 2 * m.sideX;
+    const int height = ::MulDiv(clientBefore.cy, newDpi, oldDpi) + 2 * m.sideY + m.captionHeight;
+    ::SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void DialogFrame::FitFrameToClient(bool skinFrame) {

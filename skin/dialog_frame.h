@@ -38,10 +38,16 @@ class DialogFrame final : public CaptionButtonHost {
   void FitCreatedWindow();
   // The skin changed: keep the client area's size under the new caption.
   void OnSkinChanged(bool skinNow);
+  // The window's size at `newDpi` (WM_GETDPISCALEDSIZE): its client area scaled from
+  // the DPI it was laid out at, with the skin's frame at the new DPI. False when the
+  // frame is not the skin's.
+  bool SizeAtDpi(int newDpi, SIZE* size) const;
   // The window moved to a monitor of another DPI (WM_DPICHANGED), after the window's own
-  // processing: take the rectangle the system suggests when that processing did not,
-  // lay the frame out again at the new DPI around the client area and draw it at once.
-  void OnDpiChanged(const RECT& suggested);
+  // processing; `clientBefore` is its client area before the message. The client area
+  // becomes what it is when the window is made at the new DPI (the one it had, scaled
+  // from the DPI it was laid out at), the skin's frame at the new DPI around it, at the
+  // top left corner the system suggests; the frame is drawn at once.
+  void OnDpiChanged(const RECT& suggested, SIZE clientBefore);
 
   // The window became active or inactive (after its own processing of WM_NCACTIVATE):
   // draw the caption so.
@@ -95,5 +101,7 @@ class DialogFrame final : public CaptionButtonHost {
   mutable int metricsDpi_ = 0;
   mutable uint32_t metricsGeneration_ = 0;
   mutable bool metricsValid_ = false;
+  // The DPI the window was last sized for (made, or moved to); 0 until then.
+  int layoutDpi_ = 0;
   PaintCache<Look> cache_;
 };

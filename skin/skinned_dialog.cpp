@@ -2,6 +2,11 @@
 
 #include "frame_system_calls.h"
 
+namespace {
+// WM_GETDPISCALEDSIZE (Windows 10 1703), which older headers lack.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
+}  // namespace
+
 void SkinnedDialog::Print(HDC dc, LPARAM flags) {
   POINT clientOrigin{0, 0};
   if ((flags & PRF_NONCLIENT) && frame_.Drawn()) {
@@ -64,15 +69,23 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PRINT:
       Print(reinterpret_cast<HDC>(wParam), lParam);
       return 0;
+    case kGetDpiScaledSize: {
+      // Asked before a move to a monitor of another DPI: the size the window takes there
+      // is the skin's, so that the system's suggestion in WM_DPICHANGED fits it.
+      if (frame && frame_.SizeAtDpi(int(wParam), reinterpret_cast<SIZE*>(lParam))) return TRUE;
+      return Default(msg, wParam, lParam);
+    }
     case WM_DPICHANGED: {
       // The window's own processing scales its contents; the frame then lays itself out
       // at the new DPI.
       const HWND hwnd = Hwnd();
       const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+      RECT client{};
+      ::GetClientRect(hwnd, &client);
       const LRESULT result = Default(msg, wParam, lParam);
       if (::IsWindow(hwnd) && SkinnedWindow::FromHandle(hwnd) == this) {
         background_.Reset();
-        frame_.OnDpiChanged(suggested);
+        frame_.OnDpiChanged(suggested, SIZE{client.right, client.bottom});
       }
       return result;
     }

@@ -63,6 +63,16 @@ RECT SystemFrameForDpi(DWORD style, DWORD exStyle, int dpi) {
   return RECT{ScaleToDpi(r.left, dpi), ScaleToDpi(r.top, dpi), ScaleToDpi(r.right, dpi), ScaleToDpi(r.bottom, dpi)};
 }
 
+RECT SystemFrameAsSized(DWORD style, DWORD exStyle, int dpi) {
+  if (g_drawingDpi > 0) return SystemFrameForDpi(style, exStyle, dpi);
+  RECT r{};
+  if (Dpi().AdjustWindowRectExForDpi != nullptr)
+    Dpi().AdjustWindowRectExForDpi(&r, style, FALSE, exStyle, UINT(dpi));
+  else
+    ::AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  return r;
+}
+
 int SystemMetricForDpi(int index, int dpi) {
   if (Dpi().GetSystemMetricsForDpi != nullptr) return ScaleToDpi(Dpi().GetSystemMetricsForDpi(index, kBaseDpi), dpi);
   return ::MulDiv(System().GetSystemMetrics(index), dpi, ScreenDpi());

@@ -23,6 +23,12 @@ inline int ScaleToDpi(int value, int dpi) { return ::MulDiv(value, dpi, kBaseDpi
 // The system's size of a window of these styles around its client area (as
 // AdjustWindowRectEx gives it: negative left and top), at `dpi`.
 RECT SystemFrameForDpi(DWORD style, DWORD exStyle, int dpi);
+// The system's frame as the system sizes a window made at `dpi` (the dialog manager
+// sizes a per-monitor aware dialog with AdjustWindowRectExForDpi at the window's DPI):
+// AdjustWindowRectExForDpi's own answer where the system has it, AdjustWindowRectEx
+// where not (one DPI for every window there). While the drawing DPI override is in
+// force, SystemFrameForDpi: windows are then sized as at that DPI by whoever makes them.
+RECT SystemFrameAsSized(DWORD style, DWORD exStyle, int dpi);
 // A system metric (SM_CXSMICON, ...) at `dpi`.
 int SystemMetricForDpi(int index, int dpi);
 

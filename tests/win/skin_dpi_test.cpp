@@ -145,16 +145,92 @@ TEST_F(SkinDpi, AWindowThatChangesDpiLaysItselfOutAndDrawsAgain) {
     EXPECT_EQ(at192.drawnCaptionBand, drawn.drawnCaptionBand);
     EXPECT_EQ(at192.drawnFrameSide, drawn.drawnFrameSide);
 
-    // The move itself: the frame is laid out again around the same client area.
+    // The move itself: the frame is laid out again around the client area at the new
+    // DPI.
     RECT window;
     ::GetWindowRect(hwnd, &window);
     ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&window));
     RECT client;
     ::GetClientRect(hwnd, &client);
-    EXPECT_EQ(client96.right, client.right);
-    EXPECT_EQ(client96.bottom, client.bottom);
+    EXPECT_NEAR(2 * client96.right, client.right, 1);
+    EXPECT_NEAR(2 * client96.bottom, client.bottom, 1);
     ExpectScaled(at96, Measure(hwnd), 192);
   }
 }
+
+// ---- Sizes at another DPI ------------------------------------------------------------
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+constexpr SIZE kClient96{240, 150};  // the template's client area at 96 DPI
+
+// A window sized as the system sizes a dialog made at `dpi`: the template's client area
+// there with the system's frame at that DPI around it.
+RECT SystemSizedWindow(int left, int top, int dpi) {
+  const RECT frame = SystemFrameForDpi(kStyle, kExStyle, dpi);
+  return RECT{left, top, left + ScaleToDpi(kClient96.cx, dpi) + frame.right - frame.left,
+              top + ScaleToDpi(kClient96.cy, dpi) + frame.bottom - frame.top};
+}
+
+class DpiSizes : public SkinDpi, public testing::WithParamInterface<int> {
+ protected:
+  HWND MakeSizedDialog(int dpi) {
+    const RECT r = SystemSizedWindow(60, 40, dpi);
+    HWND hwnd = ::CreateWindowExW(kExStyle, L"#32770", L"", kStyle, r.left, r.top, r.right - r.left,
+                                  r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+    windows.push_back(hwnd);
+    return hwnd;
+  }
+  static void ExpectTemplateClient(HWND hwnd, int dpi) {
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    EXPECT_NEAR(ScaleToDpi(kClient96.cx, dpi), client.right, 1) << "at " << dpi << " DPI";
+    EXPECT_NEAR(ScaleToDpi(kClient96.cy, dpi), client.bottom, 1) << "at " << dpi << " DPI";
+  }
+};
+
+// Made at a DPI other than the system's, the dialog was sized for the system's frame at
+// that DPI: under the skin's it keeps the template's client area.
+TEST_P(DpiSizes, ADialogMadeThereHasTheTemplatesClientArea) {
+  const ScopedDrawingDpi drawing(GetParam());
+  HWND hwnd = MakeSizedDialog(GetParam());
+  ASSERT_NE(nullptr, dynamic_cast<SkinnedDialog*>(SkinnedWindow::FromHandle(hwnd)));
+  ExpectTemplateClient(hwnd, GetParam());
+}
+
+// Moved from 96 DPI to another, with the system's suggestion (made for its own frame) or
+// with the size the window answered to WM_GETDPISCALEDSIZE: the client area is the one
+// the dialog has when it is made there, and the window takes the size it answered.
+TEST_P(DpiSizes, AMoveThereGivesTheClientAreaOfOpeningThere) {
+  const int dpi = GetParam();
+  HWND hwnd;
+  {
+    const ScopedDrawingDpi drawing(96);
+    hwnd = MakeSizedDialog(96);
+  }
+  ExpectTemplateClient(hwnd, 96);
+  RECT window;
+  ::GetWindowRect(hwnd, &window);
+  SIZE answered{window.right - window.left, window.bottom - window.top};
+  EXPECT_TRUE(::SendMessageW(hwnd, 0x02E4 /* WM_GETDPISCALEDSIZE */, dpi, reinterpret_cast<LPARAM>(&answered)));
+
+  const ScopedDrawingDpi drawing(dpi);
+  for (const RECT& suggested :
+       {SystemSizedWindow(window.left, window.top, dpi),
+        RECT{window.left, window.top, window.left + answered.cx, window.top + answered.cy}}) {
+    RECT r = suggested;
+    ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+    ExpectTemplateClient(hwnd, dpi);
+    RECT now;
+    ::GetWindowRect(hwnd, &now);
+    EXPECT_EQ(answered.cx, now.right - now.left);
+    EXPECT_EQ(answered.cy, now.bottom - now.top);
+    EXPECT_EQ(suggested.left, now.left);
+    EXPECT_EQ(suggested.top, now.top);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, DpiSizes, testing::Values(120, 144, 192),
+                         [](const testing::TestParamInfo<int>& i) { return std::to_string(i.param); });
 
 }  // namespace
