@@ -77,6 +77,9 @@ class ImageChecker {
       : file_(file), schema_(schema), definition_(std::move(definition)) {}
 
   void CheckUse(const SkinImageUse& use);
+  // Every part that names a background image draws it at 96 DPI and at each MINDPI it
+  // gives, as the drawing resolves the part (the check does not choose on its own).
+  void CheckPartsDraw(const std::vector<SkinImageUse>& uses);
   void CheckResources();
   std::vector<SkinFinding> Take() { return std::move(findings_); }
 
@@ -305,6 +308,63 @@ void ImageChecker::CheckMinDpi(CSkinManagerClass& cls, int part, int state, cons
   }
 }
 
+void ImageChecker::CheckPartsDraw(const std::vector<SkinImageUse>& uses) {
+  if (!schema_) return;
+  // The naming line of each record in force, to report a part at.
+  std::map<const CSkinManagerSchemaProperty*, const SkinImageUse*> lineOf;
+  for (const SkinImageUse& use : uses) {
+    const SkinKeyFields f = DecodeSkinPropertyKey(use.key);
+    if (const CSkinManagerSchemaProperty* record = schema_->FindProperty(f.classId, f.partId, f.stateId, f.propertyId))
+      lineOf.emplace(record, &use);
+  }
+  std::set<std::string> reported;
+  for (const uint32_t section : Sections()) {
+    const SkinKeyFields s = DecodeSkinPropertyKey(section);
+    if (s.classId == schema_->GlobalsClassId()) continue;
+    CSkinManagerClass* cls = schema_->GetClass(SkinFromAscii(SkinClassName(s.classId)));
+    if (!cls) continue;
+    auto useOf = [&](int propertyId) -> const SkinImageUse* {
+      const auto it = lineOf.find(schema_->FindProperty(s.classId, s.partId, s.stateId, propertyId));
+      return it == lineOf.end() ? nullptr : it->second;
+    };
+    // Only parts that name a background image, or images to choose it from.
+    const SkinImageUse* named = useOf(skinprop::kImageFile);
+    for (int n = 0; n < 5 && !named; ++n) named = useOf(skinprop::kImageFile1 + n);
+    if (!named) continue;
+    std::set<int32_t> dpis = {kSkinBaseDpi};
+    if (cls->GetEnum(s.partId, s.stateId, skinprop::kImageSelectType, kImageSelectNone) == kImageSelectDpi) {
+      for (int n = 0; n < 5; ++n) {
+        const int32_t minDpi = cls->GetInt(s.partId, s.stateId, skinprop::kMinDpi1 + n, 0);
+        if (minDpi > 0 && useOf(skinprop::kImageFile1 + n)) dpis.insert(minDpi);
+      }
+    }
+    const std::string sectionName = SkinSectionName(s.classId, s.partId, s.stateId);
+    for (const int32_t dpi : dpis) {
+      const SkinPartImage r = ResolvePartImage(*cls, s.partId, s.stateId, dpi);
+      std::string why;
+      const SkinImageUse* at = named;
+      if (r.undrawn == SkinUndrawn::kNoImageNamed) {
+        why = "no image is chosen for it: " + std::string(SkinPropertyName(r.propertyId)) + " is empty" +
+              (r.propertyId == skinprop::kImageFile ? " and no MINDPI is at or below " + std::to_string(dpi) : "");
+      } else if (r.undrawn == SkinUndrawn::kMarginsExceedFrame) {
+        if (const SkinImageUse* chosen = useOf(r.propertyId)) at = chosen;
+        why = "SIZINGMARGINS top " + std::to_string(r.sourceMargins.top) + " and bottom " +
+              std::to_string(r.sourceMargins.bottom) + " in the pixels of image '" +
+              SkinToUtf8(at->written.empty() ? at->name : at->written) + "' (drawn for " +
+              std::to_string(r.designDpi) + " DPI) are taller than its " + Size(r.frame.Width(), r.frame.Height()) +
+              " frame";
+      } else {
+        continue;
+      }
+      if (!reported.insert(std::to_string(at->line) + " " + std::to_string(dpi) + " " + why).second) continue;
+      Add(SkinCheckCode::kPartNotDrawn, definition_, at->line, at->column,
+          "[" + sectionName + "] draws nothing at " + std::to_string(dpi) + " DPI: " + why,
+          r.undrawn == SkinUndrawn::kNoImageNamed ? "name an ImageFile (or ImageFile1) for 96 DPI"
+                                                  : "make the image larger or the margins smaller");
+    }
+  }
+}
+
 void ImageChecker::CheckResources() {
   for (const PeResourceEntry& r : file_.Resources()) {
     const bool png = r.type.isName && PeNamesEqual(r.type.name, u"PNG");
@@ -363,6 +423,7 @@ std::vector<SkinFinding> CheckSkinImages(CSkinManagerResourceFile& file, CSkinMa
                                          const std::vector<SkinImageUse>& uses) {
   ImageChecker checker(file, schema, definition);
   for (const SkinImageUse& use : uses) checker.CheckUse(use);
+  checker.CheckPartsDraw(uses);
   checker.CheckResources();
   return checker.Take();
 }

@@ -48,7 +48,8 @@ enum class SkinSeverity { kError, kWarning, kNote };
   X(kUnusedImage, "unused-image", kNote)                                                  \
   X(kMinDpiMissing, "mindpi-missing", kWarning)                                           \
   X(kMinDpiOrder, "mindpi-order", kWarning)                                               \
-  X(kImageBudgetExceeded, "image-budget-exceeded", kError)
+  X(kImageBudgetExceeded, "image-budget-exceeded", kError)                                \
+  X(kPartNotDrawn, "part-not-drawn", kWarning)
 
 enum class SkinCheckCode {
 #define VK_CODE_ENUM(id, name, severity) id,

@@ -86,19 +86,6 @@ int32_t DesignDpiOf(CSkinManagerClass& cls, int part, int state, int property) {
   return minDpi > 0 ? minDpi : kSkinBaseDpi;
 }
 
-// The background's image: the rule's choice at 96 DPI and without IMAGESELECTTYPE DPI;
-// with it, at any other DPI, the image chosen for the DPI, the rule's choice taking part
-// in that choice (and being drawn, scaled, where no MINDPI fits).
-ChosenImage BackgroundImage(CSkinManagerClass& cls, int part, int state, int32_t dpi) {
-  const int32_t select = cls.GetEnum(part, state, kImageSelectType, kImageSelectNone);
-  const int rule = RuleImageProperty(cls, part, state, select);
-  SkinDpiImage chosen{rule, DesignDpiOf(cls, part, state, rule)};
-  if (select == kImageSelectDpi && dpi != kSkinBaseDpi &&
-      cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone) == kGlyphTypeNone)
-    chosen = SelectImageByDpi(cls, part, state, dpi, rule);
-  return {cls.GetString(part, state, chosen.propertyId), chosen.designDpi};
-}
-
 }  // namespace
 
 SkinFrames SkinReadFrames(CSkinManagerClass& cls, int part, int state) {
@@ -132,6 +119,50 @@ SkinDpiImage SelectImageByDpi(CSkinManagerClass& cls, int part, int state, int32
   return best;
 }
 
+SkinPartImage ResolvePartImage(CSkinManagerClass& cls, int part, int state, int32_t dpi) {
+  dpi = UsableDpi(dpi);
+  SkinPartImage r;
+  if (cls.GetEnum(part, state, kBgType, kBgTypeImageFile) != kBgTypeImageFile) {
+    r.undrawn = SkinUndrawn::kNotAnImage;
+    return r;
+  }
+  const int32_t select = cls.GetEnum(part, state, kImageSelectType, kImageSelectNone);
+  const int rule = RuleImageProperty(cls, part, state, select);
+  SkinDpiImage chosen{rule, DesignDpiOf(cls, part, state, rule)};
+  if (select == kImageSelectDpi && dpi != kSkinBaseDpi &&
+      cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone) == kGlyphTypeNone)
+    chosen = SelectImageByDpi(cls, part, state, dpi, rule);
+  r.propertyId = chosen.propertyId;
+  r.designDpi = chosen.designDpi;
+  r.name = cls.GetString(part, state, chosen.propertyId);
+  if (r.name.empty()) {
+    r.undrawn = SkinUndrawn::kNoImageNamed;
+    return r;
+  }
+  r.image = cls.GetImage(r.name);
+  if (!r.image) {
+    r.undrawn = SkinUndrawn::kImageNotLoaded;
+    return r;
+  }
+  const Frames frames = ReadFrames(cls, part, state);
+  r.frameCount = frames.count;
+  r.horizontal = frames.horizontal;
+  r.frame = SkinFrameRect(r.image->Width(), r.image->Height(), frames.count, frames.horizontal, state);
+  r.sizingType = cls.GetEnum(part, state, kSizingType, kSizingStretch);
+  if (r.sizingType != kSizingTrueSize) {
+    // The margins are given for 96 DPI: in the image's pixels at the DPI it was drawn
+    // for, and on the target at the DPI drawn at.
+    const SkinRect given = cls.GetRect(part, state, kSizingMargins, 0, 0, 0, 0);
+    r.sourceMargins = MarginsAtDpi(given, chosen.designDpi, kSkinBaseDpi);
+    r.destMargins = MarginsAtDpi(given, dpi, kSkinBaseDpi);
+  }
+  if (r.frame.IsEmpty())
+    r.undrawn = SkinUndrawn::kEmptyFrame;
+  else if (int64_t(r.frame.Height()) < int64_t(r.sourceMargins.top) + r.sourceMargins.bottom)
+    r.undrawn = SkinUndrawn::kMarginsExceedFrame;  // the image drawing leaves such a frame out
+  return r;
+}
+
 bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, int state,
                          const SkinRect& rect, int32_t dpi) {
   dpi = UsableDpi(dpi);
@@ -139,22 +170,19 @@ bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, 
   if (bgType == kBgTypeBorderFill) return DrawBorderFill(target, cls, part, state, rect, dpi);
   if (bgType != kBgTypeImageFile) return true;
 
-  const ChosenImage chosen = BackgroundImage(cls, part, state, dpi);
-  if (chosen.name.empty()) return false;
-  // The margins are given for 96 DPI: in the image's pixels at the DPI it was drawn
-  // for, and on the target at the DPI drawn at.
-  const SkinRect given = cls.GetRect(part, state, kSizingMargins, 0, 0, 0, 0);
-  SkinRect margins = MarginsAtDpi(given, chosen.designDpi, kSkinBaseDpi);
-  SkinRect destMargins = MarginsAtDpi(given, dpi, kSkinBaseDpi);
-  CSkinImage* image = cls.GetImage(chosen.name);
-  if (!image) return false;
-
-  const Frames frames = ReadFrames(cls, part, state);
-  const SkinRect source = SkinFrameRect(image->Width(), image->Height(), frames.count, frames.horizontal, state);
+  const SkinPartImage resolved = ResolvePartImage(cls, part, state, dpi);
+  if (resolved.undrawn == SkinUndrawn::kNoImageNamed || resolved.undrawn == SkinUndrawn::kImageNotLoaded)
+    return false;
+  CSkinImage* image = resolved.image;
+  const ChosenImage chosen{resolved.name, resolved.designDpi};
+  const SkinRect& margins = resolved.sourceMargins;
+  const SkinRect& destMargins = resolved.destMargins;
+  const Frames frames{resolved.frameCount, resolved.horizontal};
+  const SkinRect& source = resolved.frame;
   const bool transparent = !image->IsAlphaImage() && cls.GetBool(part, state, kTransparent, false);
 
   SkinRect dest = rect;
-  const int32_t sizingType = cls.GetEnum(part, state, kSizingType, kSizingStretch);
+  const int32_t sizingType = resolved.sizingType;
   if (sizingType == kSizingTrueSize) {
     // Never enlarged; centred, or at the bottom with VALIGN BOTTOM. A larger image
     // overflows to the right and at the bottom (at the top with BOTTOM), unless the
@@ -173,8 +201,6 @@ bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, 
     const int32_t left = std::max(HalfSum(rect.right, int64_t(rect.left) - w), rect.left);
     if (cls.GetEnum(part, state, kVAlign, kVAlignTop) == kVAlignBottom) top = Clamp32(int64_t(rect.bottom) - h);
     dest = {left, top, Clamp32(int64_t(left) + w), Clamp32(int64_t(top) + h)};
-    margins = {};
-    destMargins = {};
   }
 
   const SkinColor transparentColor =
@@ -307,14 +333,14 @@ bool DrawBorderFill(SkinSurface& target, CSkinManagerClass& cls, int part, int s
 bool GetThemePartSize(CSkinManagerClass& cls, int part, int state, const SkinRect* rect, int sizeKind,
                       SkinSize& size, int32_t dpi) {
   dpi = UsableDpi(dpi);
-  if (cls.GetEnum(part, state, kBgType, kBgTypeImageFile) != kBgTypeImageFile) return false;
-  const ChosenImage chosen = BackgroundImage(cls, part, state, dpi);
-  if (chosen.name.empty()) return false;
-  const CSkinImage* image = cls.GetImage(chosen.name);
-  if (!image) return false;
-
-  const Frames frames = ReadFrames(cls, part, state);
-  const SkinRect frame = SkinFrameRect(image->Width(), image->Height(), frames.count, frames.horizontal, 0);
+  const SkinPartImage resolved = ResolvePartImage(cls, part, state, dpi);
+  if (resolved.undrawn == SkinUndrawn::kNotAnImage || resolved.undrawn == SkinUndrawn::kNoImageNamed ||
+      resolved.undrawn == SkinUndrawn::kImageNotLoaded)
+    return false;
+  const CSkinImage* image = resolved.image;
+  const ChosenImage chosen{resolved.name, resolved.designDpi};
+  const SkinRect frame =
+      SkinFrameRect(image->Width(), image->Height(), resolved.frameCount, resolved.horizontal, 0);
   SkinSize frameSize{frame.Width(), frame.Height()};
   if (ScalesWithDpi(cls, part, state, cls.GetEnum(part, state, kSizingType, kSizingStretch)))
     frameSize = {AtDpi(frameSize.cx, dpi, chosen.designDpi), AtDpi(frameSize.cy, dpi, chosen.designDpi)};

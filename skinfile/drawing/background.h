@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "schema.h"
 #include "skin_property_ids.h"
@@ -15,6 +16,8 @@
 #include "surface.h"
 
 // Field for field the platform's SIZE.
+class CSkinImage;
+
 struct SkinSize {
   int32_t cx = 0;
   int32_t cy = 0;
@@ -102,6 +105,33 @@ struct SkinFrames {
   bool horizontal;
 };
 SkinFrames SkinReadFrames(CSkinManagerClass& cls, int part, int state);
+
+// Why a part's image background draws nothing at a DPI.
+enum class SkinUndrawn {
+  kNone,               // it draws
+  kNotAnImage,         // BGTYPE is not IMAGEFILE
+  kNoImageNamed,       // the image chosen for the DPI has no name
+  kImageNotLoaded,     // it cannot be loaded
+  kEmptyFrame,         // more frames than pixels: the state's frame is empty
+  kMarginsExceedFrame  // the sizing margins, in the image's pixels, are taller than its frame
+};
+
+// What the background of a part in a state draws at a DPI, decided once: the drawing,
+// the part sizes and the author's check all read it, none chooses on its own.
+struct SkinPartImage {
+  int propertyId = 0;                // the property naming the image drawn
+  std::u16string name;               // its value
+  int32_t designDpi = kSkinBaseDpi;  // the DPI the image is drawn for
+  CSkinImage* image = nullptr;       // the decoded image, when it loads
+  SkinRect frame;                    // the frame `state` selects, in the image's pixels
+  SkinRect sourceMargins;            // SIZINGMARGINS in the image's pixels (none for TRUESIZE)
+  SkinRect destMargins;              // SIZINGMARGINS on the target (none for TRUESIZE)
+  int32_t sizingType = 0;
+  int32_t frameCount = 1;
+  bool horizontal = true;
+  SkinUndrawn undrawn = SkinUndrawn::kNone;
+};
+SkinPartImage ResolvePartImage(CSkinManagerClass& cls, int part, int state, int32_t dpi);
 
 // Draws the background of `part` in `state` of the accessor's class into `rect` of the
 // target: an image (BGTYPE IMAGEFILE, the default), a border and fill (BORDERFILL) or

@@ -695,4 +695,56 @@ TEST(BackgroundDpiTest, GlyphBorderAndPartSizeScale) {
   EXPECT_EQ("RRGGRR\n", Map(bands).substr(2 * 7));  // bands two pixels wide
 }
 
+// ---- One resolution per part and DPI ------------------------------------------------------
+
+struct ResolveRow {
+  const char* name;
+  const char* properties;
+  int32_t dpi;
+  int propertyId;  // the image property drawn
+  int32_t designDpi;
+  SkinRect sourceMargins, destMargins;
+  SkinUndrawn undrawn;
+};
+
+class ResolvePartImageTest : public testing::TestWithParam<ResolveRow> {};
+
+// What the drawing, the part sizes and the check all read: the image chosen, the DPI it
+// is for, its margins in its pixels and on the target, and why nothing is drawn. F is
+// 4 x 4, BIG 16 x 16.
+TEST_P(ResolvePartImageTest, ImageMarginsAndWhyNothingIsDrawn) {
+  const ResolveRow& row = GetParam();
+  Skin skin(std::string("[Button]\n") + row.properties);
+  skin.Image("F.PNG", Solid(4, 4, kRed)).Image("BIG.PNG", Solid(16, 16, kGreen));
+  const SkinPartImage r = ResolvePartImage(skin.Class(), kPushButton, 1, row.dpi);
+  EXPECT_EQ(row.undrawn, r.undrawn);
+  EXPECT_EQ(row.propertyId, r.propertyId);
+  EXPECT_EQ(row.designDpi, r.designDpi);
+  EXPECT_EQ(row.sourceMargins, r.sourceMargins);
+  EXPECT_EQ(row.destMargins, r.destMargins);
+}
+
+using U = SkinUndrawn;
+const ResolveRow kResolveRows[] = {
+    {"Plain", "ImageFile = f.png\nSizingMargins = 1, 1, 1, 1\n", 96, kProp_IMAGEFILE, 96, {1, 1, 1, 1}, {1, 1, 1, 1},
+     U::kNone},
+    {"PlainAt192", "ImageFile = f.png\nSizingMargins = 1, 1, 1, 1\n", 192, kProp_IMAGEFILE, 96, {1, 1, 1, 1},
+     {2, 2, 2, 2}, U::kNone},
+    {"DpiChosenAt144",
+     "ImageSelectType = Dpi\nImageFile1 = big.png\nMinDpi1 = 96\nImageFile2 = f.png\nMinDpi2 = 144\n"
+     "SizingMargins = 0, 0, 2, 2\n",
+     144, kProp_IMAGEFILE2, 144, {0, 3, 0, 3}, {0, 3, 0, 3}, U::kMarginsExceedFrame},
+    {"SizeChosen", "ImageSelectType = Size\nImageFile = big.png\nImageFile1 = f.png\nSizingMargins = 0, 0, 3, 3\n", 96,
+     kProp_IMAGEFILE1, 96, {0, 3, 0, 3}, {0, 3, 0, 3}, U::kMarginsExceedFrame},
+    {"NothingNamedAt96", "ImageSelectType = Dpi\nImageFile2 = f.png\nMinDpi2 = 120\n", 96, kProp_IMAGEFILE, 96, {}, {},
+     U::kNoImageNamed},
+    {"NotLoaded", "ImageFile = none.png\n", 96, kProp_IMAGEFILE, 96, {}, {}, U::kImageNotLoaded},
+    {"EmptyFrame", "ImageFile = f.png\nImageCount = 5\n", 96, kProp_IMAGEFILE, 96, {}, {}, U::kEmptyFrame},
+    {"TrueSizeHasNoMargins", "ImageFile = f.png\nSizingType = TrueSize\nSizingMargins = 3, 3, 3, 3\n", 96,
+     kProp_IMAGEFILE, 96, {}, {}, U::kNone},
+    {"BorderFill", "BgType = BorderFill\nImageFile = f.png\n", 96, 0, 96, {}, {}, U::kNotAnImage},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, ResolvePartImageTest, testing::ValuesIn(kResolveRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -60,12 +60,12 @@ struct EngineDrawing {
       : schema(file->CreateSchema(screen)) {
     schema->ReadProperties();
   }
-  void Draw(SkinSurface& surface, const char16_t* className, int part, int state) {
+  void Draw(SkinSurface& surface, const char16_t* className, int part, int state, int32_t dpi = kSkinBaseDpi) {
     const SkinRect all{0, 0, surface.Width(), surface.Height()};
     surface.FillSolidRect(all, kWhite);
     CSkinManagerClass* cls = schema->GetClass(className);
     ASSERT_NE(nullptr, cls);
-    DrawThemeBackground(surface, *cls, part, state, all);
+    DrawThemeBackground(surface, *cls, part, state, all, dpi);
   }
   const FixedScreen screen;
   std::shared_ptr<CSkinManagerSchema> schema;
@@ -292,6 +292,61 @@ TEST(CheckAgreesWithEngine, EachImageCountsOnceAgainstTheImageBudget) {
       EXPECT_EQ(c.reportedLine, checked.findings[0].line);
     }
   }
+}
+
+// Parts that draw nothing at a DPI the skin serves: the check resolves each part as the
+// drawing does, at 96 DPI and at every MINDPI, and names the part and the DPI.
+TEST(CheckAgreesWithEngine, APartThatDrawsNothingAtADpiIsReported) {
+  struct Case {
+    const char* name;
+    const char* definition;  // [Button.PushButton] comes first
+    int32_t dpi;             // where nothing is drawn
+    size_t line;             // of the image drawn, or the part's first image
+  };
+  const Case cases[] = {
+      {"DpiChosenImageSmallerThanItsMargins",
+       "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nMinDpi1 = 96\n"
+       "SizingMargins = 0, 0, 3, 3\n",
+       96, 3},
+      {"SizeChosenImageSmallerThanItsMargins",
+       "[Button.PushButton]\nImageSelectType = Size\nImageFile = images\\tall.png\nImageFile1 = images\\ok.png\n"
+       "SizingMargins = 0, 0, 3, 3\n",
+       96, 4},
+      {"VariantSmallerThanTheMarginsScaledToIt",
+       "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\tall.png\nMinDpi1 = 96\n"
+       "ImageFile2 = images\\ok.png\nMinDpi2 = 144\nSizingMargins = 0, 0, 2, 2\n",
+       144, 5},
+      {"OnlyAnImageFor120AndNoImageFile",
+       "[Button.PushButton]\nImageSelectType = Dpi\nImageFile2 = images\\ok.png\nMinDpi2 = 120\n", 96, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Skin skin;
+    skin.definition = c.definition;
+    skin.images.push_back({"IMAGES_OK_PNG", RedRgbPng(4, 4)});
+    skin.images.push_back({"IMAGES_TALL_PNG", RedRgbPng(16, 16)});
+    EngineDrawing engine(packed_skin::Open(skin));
+    SkinSurface drawn(16, 16);
+    engine.Draw(drawn, u"Button", 1, 0, c.dpi);
+    EXPECT_TRUE(AllPixels(drawn, kWhitePixel));
+
+    const SkinCheckResult checked = CheckSkin(packed_skin::Open(skin), {});
+    const SkinFinding* finding = FindingOn(checked, SkinCheckCode::kPartNotDrawn, c.line);
+    ASSERT_NE(nullptr, finding) << Describe(checked);
+    EXPECT_NE(std::string::npos, finding->message.find(" " + std::to_string(c.dpi) + " DPI")) << finding->message;
+  }
+}
+
+// The same parts drawn whole at every DPI they serve: nothing to report.
+TEST(CheckAgreesWithEngine, APartThatDrawsAtEveryDpiIsNotReported) {
+  Skin skin;
+  skin.definition =
+      "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nMinDpi1 = 96\n"
+      "ImageFile2 = images\\tall.png\nMinDpi2 = 144\nSizingMargins = 0, 0, 1, 1\n";
+  skin.images.push_back({"IMAGES_OK_PNG", RedRgbPng(4, 4)});
+  skin.images.push_back({"IMAGES_TALL_PNG", RedRgbPng(16, 16)});
+  const SkinCheckResult checked = CheckSkin(packed_skin::Open(skin), {});
+  EXPECT_TRUE(checked.findings.empty()) << Describe(checked);
 }
 
 }  // namespace

@@ -192,6 +192,9 @@ std::vector<CodeCase> Cases() {
         "[Button.PushButton]\nImageSelectType = Dpi\nImageFile1 = images\\ok.png\nImageFile2 = images\\ok.png\n"
         "MinDpi1 = 144\nMinDpi2 = 120\n",
         {{"IMAGES_OK_PNG", ok}}}},
+      {"PartNotDrawn", C::kPartNotDrawn, 3, "ImageFile", {},
+       {"[File.Normal]\n", "[Button.PushButton]\nImageSelectType = Dpi\nImageFile2 = images\\ok.png\nMinDpi2 = 120\n",
+        {{"IMAGES_OK_PNG", ok}}}},
       // Four images of 64 MiB each, and their bytes: the fourth passes 256 MiB.
       {"ImageBudgetExceeded", C::kImageBudgetExceeded, 8, "smaller", {C::kBadImage},
        {"[File.Normal]\n",
