@@ -15,12 +15,16 @@ class RealFrameSystemCalls : public FrameSystemCalls {
  public:
   HMODULE LoadSystemLibrary(const wchar_t* name) override {
     if (HMODULE loaded = ::GetModuleHandleW(name)) return loaded;
-    // By full path from the system folder: a DLL of that name beside the program, or in
-    // the current folder, is never taken.
-    wchar_t folder[MAX_PATH];
-    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    // By full path from the system folder, where kernel32 was loaded from: a DLL of that
+    // name beside the program, or in the current folder, is never taken.
+    wchar_t kernel[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(::GetModuleHandleW(L"kernel32.dll"), kernel, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return nullptr;
-    const std::wstring path = std::wstring(folder, length) + L"\\" + name;
+    std::wstring path(kernel, length);
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return nullptr;
+    path.resize(slash + 1);
+    path += name;
     return ::LoadLibraryW(path.c_str());
   }
   FARPROC GetProcAddress(HMODULE module, const char* name) override { return ::GetProcAddress(module, name); }

@@ -68,6 +68,20 @@ class RecordingFrameCalls : public FrameSystemCalls {
   static inline RecordingFrameCalls* s_current = nullptr;
 };
 
+// The real look-up takes the DLL from the system folder, and finds nothing where the
+// system has no such DLL.
+TEST(FrameSystemCallsReal, LoadsFromTheSystemFolder) {
+  FrameSystemCalls& real = GetFrameSystemCalls();
+  const HMODULE dwmapi = real.LoadSystemLibrary(L"dwmapi.dll");
+  ASSERT_NE(nullptr, dwmapi);
+  wchar_t path[MAX_PATH] = {}, system[MAX_PATH] = {};
+  ::GetModuleFileNameW(dwmapi, path, MAX_PATH);
+  const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+  EXPECT_EQ(0, ::_wcsnicmp(path, system, length)) << "loaded from elsewhere than the system folder";
+  EXPECT_NE(nullptr, real.GetProcAddress(dwmapi, "DwmSetWindowAttribute"));
+  EXPECT_EQ(nullptr, real.LoadSystemLibrary(L"velkaris-no-such-library.dll"));
+}
+
 void DeliverDeskRefresh() {
   MSG m;
   const UINT refresh = SkinnedWindow::DeskRefreshMessage();
