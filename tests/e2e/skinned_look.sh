@@ -265,9 +265,12 @@ for dpi in 96 144 192; do
       base=("${sizes[@]}")
     else
       for i in "${compared[@]}"; do
-        # Within one pixel of the 96-DPI size times DPI / 96.
-        diff=$((sizes[i] * 96 - base[i] * dpi))
-        [ "${diff#-}" -le 96 ] || fail "$dpi DPI: ${names[$i]} is ${sizes[$i]}, at 96 DPI ${base[$i]}"
+        # Within one pixel of the 96-DPI size times DPI / 96. The icon is the icon file's
+        # own image of that size, drawn for it with a margin of its own: the drawn part
+        # follows the DPI within a pixel per 48 DPI (its exact size is a unit test's).
+        diff=$((sizes[i] * 96 - base[i] * dpi)) slack=96
+        case "${names[$i]}" in icon-*) slack=$((96 * dpi / 48)) ;; esac
+        [ "${diff#-}" -le "$slack" ] || fail "$dpi DPI: ${names[$i]} is ${sizes[$i]}, at 96 DPI ${base[$i]}"
       done
     fi
     about_box "house-$dpi"
