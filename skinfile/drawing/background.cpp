@@ -214,7 +214,8 @@ bool DrawThemeBackground(SkinSurface& target, CSkinManagerClass& cls, int part, 
   image->CreateSolidRectArray(frames.count, frames.horizontal, margins);
   // More frames than pixels leaves an empty frame: nothing to draw, and not a failure.
   if (!source.IsEmpty())
-    image->DrawImage(target, dest, source, margins, transparentColor, sizingType, borderOnly, &destMargins);
+    image->DrawImage(target, dest, source, margins, transparentColor, sizingType, borderOnly, &destMargins, dpi,
+                     resolved.designDpi);
 
   // The glyph is placed in the requested rectangle, not in the true-size destination.
   if (cls.GetEnum(part, state, kGlyphType, kGlyphTypeNone) == kGlyphTypeImage)

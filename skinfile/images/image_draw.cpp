@@ -85,7 +85,7 @@ const SOLIDRECT* CSkinImage::FindSolidRect(const SkinRect& srcRect) const {
 
 void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                            const SkinRect& sizingMargins, SkinColor transparentColor, int sizingType,
-                           bool borderOnly, const SkinRect* destMargins) {
+                           bool borderOnly, const SkinRect* destMargins, int32_t tileTo, int32_t tileFrom) {
   if (int64_t(srcRect.bottom) - srcRect.top < int64_t(sizingMargins.top) + sizingMargins.bottom) return;
   if (const SOLIDRECT* solid = FindSolidRect(srcRect)) {
     const SkinColor color = solid->clr & 0x00FFFFFFu;
@@ -101,7 +101,7 @@ void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const 
     }
   }
   if (transparentColor == kNoColor || alpha_) {
-    DrawSizedImage(target, destRect, srcRect, sizingMargins, sizingType, borderOnly, destMargins);
+    DrawSizedImage(target, destRect, srcRect, sizingMargins, sizingType, borderOnly, destMargins, tileTo, tileFrom);
     return;
   }
 
@@ -117,13 +117,13 @@ void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const 
   scratch.SetLayout(target.GetLayout());
   scratch.FillSolidRect({0, 0, visible.Width(), visible.Height()}, transparentColor);
   DrawSizedImage(scratch, Offset(destRect, -visible.left, -visible.top), srcRect, sizingMargins, sizingType,
-                 borderOnly, destMargins);
+                 borderOnly, destMargins, tileTo, tileFrom);
   target.TransparentBlt(visible, scratch.Pixmap(), {0, 0, visible.Width(), visible.Height()}, transparentColor);
 }
 
 void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                                 const SkinRect& sizingMargins, int sizingType, bool borderOnly,
-                                const SkinRect* destMargins) {
+                                const SkinRect* destMargins, int32_t tileTo, int32_t tileFrom) {
   if (!HasBitmap() || int64_t(srcRect.bottom) - srcRect.top < int64_t(sizingMargins.top) + sizingMargins.bottom)
     return;
   drawn_ = true;
@@ -163,12 +163,12 @@ void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, c
     if (piece.corner)
       DrawImagePart(target, piece.dest, source, piece.source);
     else
-      DrawImageTile(target, piece.dest, source, piece.source, piece.tileFlags);
+      DrawImageTile(target, piece.dest, source, piece.source, piece.tileFlags, tileTo, tileFrom);
   }
 }
 
 void CSkinImage::DrawImageTile(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
-                               const SkinRect& srcRect, unsigned tileFlags) {
+                               const SkinRect& srcRect, unsigned tileFlags, int32_t tileTo, int32_t tileFrom) {
   if (destRect.IsEmpty() || srcRect.IsEmpty() || !Drawable(destRect) || !Drawable(srcRect)) return;
   // A piece inside a single-colour region is a fill.
   if (const SOLIDRECT* solid = FindSolidRect(srcRect)) {
@@ -184,14 +184,19 @@ void CSkinImage::DrawImageTile(SkinSurface& target, const SkinRect& destRect, co
     }
   }
   const int32_t sw = srcRect.Width(), sh = srcRect.Height();
-  const bool singleColumn = sw == 1 && (sh == 1 || sh == destRect.Height());
-  const bool singleRow = sh == 1 && (sw == 1 || sw == destRect.Width());
+  // At another DPI the tiles are the source's size scaled as the corners are (at least a
+  // pixel); at the image's own DPI they are the source's size.
+  const bool scaled = tileTo != tileFrom && tileTo > 0 && tileFrom > 0;
+  const int32_t tw = scaled ? std::max(1, SkinScaleDpi(sw, tileTo, tileFrom)) : sw;
+  const int32_t th = scaled ? std::max(1, SkinScaleDpi(sh, tileTo, tileFrom)) : sh;
+  const bool singleColumn = sw == 1 && (sh == 1 || (th == sh && sh == destRect.Height()));
+  const bool singleRow = sh == 1 && (sw == 1 || (tw == sw && sw == destRect.Width()));
   if (tileFlags == 0 || singleColumn || singleRow) {
     DrawImagePart(target, destRect, source, srcRect);
     return;
   }
   // Every tile as its own DrawImagePart would draw it, in one pass over the pixels.
-  target.TileBlt(destRect, source, srcRect, tileFlags, alpha_);
+  target.TileBlt(destRect, source, srcRect, tileFlags, alpha_, scaled ? tw : 0, scaled ? th : 0);
 }
 
 void CSkinImage::DrawImagePart(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,

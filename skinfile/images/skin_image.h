@@ -95,16 +95,18 @@ class CSkinImage {
   // stretched or tiled (sizingType), the centre left out when borderOnly, pixels of
   // transparentColor left out on an opaque image (kNoColor: none). The destination's
   // margins are the sizing margins, or `destMargins` when given (scaled for a DPI).
+  // Tiled pieces repeat tiles of the source's size times tileTo / tileFrom: an image
+  // drawn for one DPI and shown at another tiles at the scale its corners are drawn at.
   void DrawImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                  const SkinRect& sizingMargins, SkinColor transparentColor, int sizingType, bool borderOnly,
-                 const SkinRect* destMargins = nullptr);
+                 const SkinRect* destMargins = nullptr, int32_t tileTo = 1, int32_t tileFrom = 1);
   // The nine-piece drawing without transparent colour.
   void DrawSizedImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                       const SkinRect& sizingMargins, int sizingType, bool borderOnly,
-                      const SkinRect* destMargins = nullptr);
+                      const SkinRect* destMargins = nullptr, int32_t tileTo = 1, int32_t tileFrom = 1);
   // One piece, stretched (tileFlags 0) or tiled (SkinSurface::TileFlags).
   void DrawImageTile(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
-                     const SkinRect& srcRect, unsigned tileFlags);
+                     const SkinRect& srcRect, unsigned tileFlags, int32_t tileTo = 1, int32_t tileFrom = 1);
   // One copy: blended for an alpha image, copied (stretched when the sizes differ) for
   // an opaque one.
   void DrawImagePart(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,

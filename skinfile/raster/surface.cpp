@@ -357,16 +357,20 @@ const RowKernels& Kernels() {
 // Every operand stays below 2^32 and every product below 2^62: the coordinates were
 // checked against kCoordinateLimit.
 void MapAxis(int32_t* out, int64_t first, int32_t count, int64_t destLength, int64_t sourceStart,
-             int64_t sourceLength, int32_t sourceLimit, bool tiled, bool reversed) {
+             int64_t sourceLength, int32_t sourceLimit, bool tiled, bool reversed, int64_t tileSize = 0) {
   auto put = [&](int32_t c, int64_t s) { out[c] = (s >= 0 && s < sourceLimit) ? int32_t(s) : -1; };
   if (tiled) {
-    // Unscaled tiles, so the formula below is the identity within each tile.
-    const int64_t step = std::min(sourceLength, destLength);
+    // Tiles of the source's own length are unscaled: the nearest sample is the identity
+    // within each. Tiles of another length sample the source as a stretch to that length
+    // would, the last one cut, not squeezed.
+    const int64_t tile = tileSize > 0 ? tileSize : sourceLength;
+    const int64_t step = std::min(tile, destLength);
     int64_t tileStart = first / step * step;
     int64_t o = first - tileStart;
     for (int32_t c = 0; c < count; ++c) {
       const int64_t tileLength = std::min(step, destLength - tileStart);
-      put(c, sourceStart + (reversed ? tileLength - 1 - o : o));
+      const int64_t at = reversed ? tileLength - 1 - o : o;
+      put(c, sourceStart + (tile == sourceLength ? at : (2 * at + 1) * sourceLength / (2 * tile)));
       if (++o == step) {
         o = 0;
         tileStart += step;
@@ -500,17 +504,19 @@ void SkinSurface::TransparentBlt(const SkinRect& dest, const SkinPixmap& source,
 }
 
 void SkinSurface::TileBlt(const SkinRect& dest, const SkinPixmap& source, const SkinRect& sourceRect,
-                          unsigned tileFlags, bool blend) {
-  Composite(dest, source, sourceRect, tileFlags, blend ? Op::kOver : Op::kCopy, 0);
+                          unsigned tileFlags, bool blend, int32_t tileWidth, int32_t tileHeight) {
+  Composite(dest, source, sourceRect, tileFlags, blend ? Op::kOver : Op::kCopy, 0, tileWidth, tileHeight);
 }
 
 void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, const SkinRect& sourceRect,
-                            unsigned tileFlags, Op op, uint32_t keyPixel) {
+                            unsigned tileFlags, Op op, uint32_t keyPixel, int32_t tileWidth, int32_t tileHeight) {
   if (!source.pixels || sourceRect.IsEmpty() || !WithinLimits(sourceRect)) return;
   int32_t x0, y0, x1, y1;
   if (!DeviceClip(dest, x0, y0, x1, y1)) return;
   const bool rtl = layout_ == SkinLayout::kRightToLeft;
-  if (!rtl && !source.mirroredColumns && ExtentX(dest) == ExtentX(sourceRect) &&
+  const bool ownTiles = (tileWidth <= 0 || tileWidth == ExtentX(sourceRect)) &&
+                        (tileHeight <= 0 || tileHeight == ExtentY(sourceRect));
+  if (!rtl && !source.mirroredColumns && ownTiles && ExtentX(dest) == ExtentX(sourceRect) &&
       ExtentY(dest) == ExtentY(sourceRect)) {
     UnscaledComposite(dest, source, sourceRect, x0, y0, x1, y1, op, keyPixel);
     return;
@@ -523,14 +529,15 @@ void SkinSurface::Composite(const SkinRect& dest, const SkinPixmap& source, cons
   const int64_t logicalFirst = rtl ? int64_t(width_) - x1 : x0;
   MapAxis(columnMap_.data(), logicalFirst - dest.left, columns, int64_t(dest.right) - dest.left, sourceRect.left,
           int64_t(sourceRect.right) - sourceRect.left, source.width, (tileFlags & kTileHorizontally) != 0,
-          rtl && source.layout == SkinLayout::kRightToLeft);
+          rtl && source.layout == SkinLayout::kRightToLeft, tileWidth);
   if (rtl) std::reverse(columnMap_.begin(), columnMap_.end());
   if (source.mirroredColumns)
     for (int32_t& c : columnMap_)
       if (c >= 0) c = source.width - 1 - c;
   rowMap_.resize(size_t(rows));
   MapAxis(rowMap_.data(), int64_t(y0) - dest.top, rows, int64_t(dest.bottom) - dest.top, sourceRect.top,
-          int64_t(sourceRect.bottom) - sourceRect.top, source.height, (tileFlags & kTileVertically) != 0, false);
+          int64_t(sourceRect.bottom) - sourceRect.top, source.height, (tileFlags & kTileVertically) != 0, false,
+          tileHeight);
 
   // Runs of destination columns as (offset, first source column or -1 to gather, length).
   // Where the columns mostly advance one by one (unscaled copies, tiles) the kernels read

@@ -122,14 +122,16 @@ class SkinSurface {
   // cut; along an untiled axis it is stretched over the whole extent. Each tile is
   // oriented as one copy of its own (see "Right-to-left"). Costs time in proportion to
   // the pixels drawn, whatever the number of tiles. `blend` chooses AlphaBlend over
-  // StretchBlt for every tile.
+  // StretchBlt for every tile. A tile width or height above 0 repeats the source
+  // stretched to that size (nearest sample) instead: tiles of an image drawn at another
+  // DPI.
   void TileBlt(const SkinRect& dest, const SkinPixmap& source, const SkinRect& sourceRect, unsigned tileFlags,
-               bool blend);
+               bool blend, int32_t tileWidth = 0, int32_t tileHeight = 0);
 
  private:
   enum class Op { kCopy, kOver, kKey };
   void Composite(const SkinRect& dest, const SkinPixmap& source, const SkinRect& sourceRect, unsigned tileFlags,
-                 Op op, uint32_t keyPixel);
+                 Op op, uint32_t keyPixel, int32_t tileWidth = 0, int32_t tileHeight = 0);
   void UnscaledComposite(const SkinRect& dest, const SkinPixmap& source, const SkinRect& sourceRect, int32_t x0,
                          int32_t y0, int32_t x1, int32_t y1, Op op, uint32_t keyPixel);
   // The device rectangle of a logical one, cut to the clip; false when empty.

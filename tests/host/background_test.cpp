@@ -5,6 +5,7 @@
 
 #include "background.h"
 #include "skin_fixture.h"
+#include "skin_math.h"
 
 namespace {
 
@@ -671,6 +672,28 @@ const DpiRow kDpiRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rows, BackgroundDpiTest, testing::ValuesIn(kDpiRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Tiled pieces at another DPI repeat tiles scaled as the corners are: an edge whose rows
+// alternate red and green shows bands two rows high at 192 DPI, not a row-by-row seam.
+TEST(BackgroundDpiTest, TilesScaleWithTheDpi) {
+  struct Case {
+    int32_t dpi;
+    const char* column;  // column 0 below the top corner, 8 rows
+  };
+  const Case cases[] = {{96, "RGRGRGRG"}, {192, "RRGGRRGG"}, {144, "RGGRGGRG"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    Skin skin("[Button]\nImageFile = edge.png\nSizingType = Tile\nSizingMargins = 1, 1, 1, 1\n");
+    skin.Image("EDGE.PNG", Paint(3, 6, [](int32_t, int32_t y) { return y == 0 || y == 5 ? kBlue : y % 2 ? kRed : kGreen; }));
+    White surface(6, 24);
+    ASSERT_TRUE(DrawThemeBackground(surface, skin.Class(), kPushButton, 1, {0, 0, 6, 24}, c.dpi));
+    const std::string map = Map(surface);
+    const int32_t top = SkinScaleDpi(1, c.dpi, kSkinBaseDpi);
+    std::string column;
+    for (int32_t y = top; y < top + 8; ++y) column += map[size_t(y) * 7];
+    EXPECT_EQ(c.column, column) << map;
+  }
+}
 
 TEST(BackgroundDpiTest, GlyphBorderAndPartSizeScale) {
   // The glyph: GLYPHIMAGEFILE at 96 DPI, IMAGEFILEn by MINDPI above it, scaled as true
