@@ -134,13 +134,13 @@ void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, c
   if (destRect.IsEmpty()) return;
 
   // Mirroring. On a right-to-left target the image shows mirrored when its mirror flag
-  // is set; an alpha image gets there by mirroring its pixels, once per change of
-  // direction, and then shows mirrored exactly while they are.
+  // is set, alpha image or opaque alike. Mirroring is a way of reading the pixels: they
+  // are never changed, so an image shared by several classes draws for each as that
+  // class asks, whatever another drew before.
   const bool rtl = target.GetLayout() == SkinLayout::kRightToLeft;
-  if (alpha_ && mirror_ && rtl != mirrored_) MirrorBitmap();
   SkinPixmap source{bitmap_.pixels.data(), bitmap_.width, bitmap_.height, bitmap_.width,
                     SkinLayout::kLeftToRight, false};
-  const bool showMirrored = alpha_ ? mirrored_ : mirror_;
+  const bool showMirrored = mirror_;
   // Mirrored: every piece is copied from left-to-right pixels onto the right-to-left
   // target, which mirrors the whole drawing (mirrored pixels are read turned back).
   // Not mirrored: the drawing is made left to right into the device columns that the

@@ -273,18 +273,34 @@ TEST(ImageDraw, MirroringOnRightToLeftSurfaces) {
     const std::vector<uint32_t> plain = DrawOnce(image, SkinLayout::kLeftToRight);
     ASSERT_EQ(At(4, 1), plain[0]);
 
+    // Mirrored by the way it is read: the decoded pixels never change.
+    const std::vector<uint32_t> pixels = image.Bitmap().pixels;
     EXPECT_EQ(Reversed(plain), DrawOnce(image, SkinLayout::kRightToLeft));
-    EXPECT_EQ(alpha, image.IsMirrored());
-    EXPECT_EQ(Reversed(plain), DrawOnce(image, SkinLayout::kRightToLeft));  // no second flip
-    EXPECT_EQ(alpha, image.IsMirrored());
-    EXPECT_EQ(plain, DrawOnce(image, SkinLayout::kLeftToRight));
     EXPECT_FALSE(image.IsMirrored());
+    EXPECT_EQ(pixels, image.Bitmap().pixels);
+    EXPECT_EQ(Reversed(plain), DrawOnce(image, SkinLayout::kRightToLeft));  // no second flip
+    EXPECT_EQ(plain, DrawOnce(image, SkinLayout::kLeftToRight));
+    EXPECT_EQ(pixels, image.Bitmap().pixels);
 
     // With the mirror flag clear the image keeps its orientation on both.
     image.SetMirror(false);
     EXPECT_EQ(plain, DrawOnce(image, SkinLayout::kRightToLeft));
     EXPECT_EQ(plain, DrawOnce(image, SkinLayout::kLeftToRight));
     EXPECT_FALSE(image.IsMirrored());
+  }
+}
+
+// One decoded image drawn for two classes: one mirrors it on a right-to-left surface,
+// the other, which does not mirror, then draws it as it is on either surface.
+TEST(ImageDraw, AnotherDrawsMirroringLeavesNoTrace) {
+  for (bool alpha : {true, false}) {
+    SCOPED_TRACE(alpha ? "alpha image" : "opaque image");
+    CSkinImage image = Image(Coordinates(8, 3), alpha);
+    const std::vector<uint32_t> plain = DrawOnce(image, SkinLayout::kLeftToRight);
+    EXPECT_EQ(Reversed(plain), DrawOnce(image, SkinLayout::kRightToLeft));
+    image.SetMirror(false);
+    EXPECT_EQ(plain, DrawOnce(image, SkinLayout::kLeftToRight));
+    EXPECT_EQ(plain, DrawOnce(image, SkinLayout::kRightToLeft));
   }
 }
 
