@@ -34,7 +34,8 @@
 #   13 no route here   14 the namespace could not be set up   15 the root is busy
 #
 # Env: VK_WINE32_ROOT (default /var/lib/velkaris/wine32-RECIPE), VK_DEBIAN_MIRROR
-# (default: the machine's own Debian mirror), VK_WINE32_ROUTE.
+# (default: the machine's own Debian mirror), VK_WINE32_ROUTE, VK_DEBOOTSTRAP (the
+# debootstrap command; the tests give a stand-in, which sudo's own PATH would not find).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # Bumped whenever the list of what the root holds changes. Each recipe has a root of its
@@ -148,7 +149,7 @@ make_root() {
   remove_made "$root"
   echo "setup: making the Debian 13 root of the 32-bit Wine in $root (about 5 minutes, once a machine)"
   mkdir -p "$new" && touch "$new/$marker"
-  debootstrap --variant=minbase --include=ca-certificates trixie "$new" "$(mirror)" >"$log" 2>&1 ||
+  "${VK_DEBOOTSTRAP:-debootstrap}" --variant=minbase --include=ca-certificates trixie "$new" "$(mirror)" >"$log" 2>&1 ||
     fail 10 "debootstrap of Debian 13 into $new failed (see $log)"
   # The end-to-end tests run xdotool and ImageMagick's import from inside Wine, so they
   # are needed inside the root too. i386 packages whose set-up runs their own 32-bit
@@ -178,7 +179,7 @@ prepare() {
   how=$(route) || fail 13 "cannot run 32-bit programs here, so no root is made: $how"
   if [ ! -f "$ready" ]; then
     # debootstrap lives in /usr/sbin, which a normal user's PATH may lack; sudo finds it.
-    PATH=$PATH:/usr/sbin:/sbin command -v debootstrap >/dev/null 2>&1 ||
+    PATH=$PATH:/usr/sbin:/sbin command -v "${VK_DEBOOTSTRAP:-debootstrap}" >/dev/null 2>&1 ||
       fail 10 "debootstrap is missing (scripts/setup.sh installs it)"
     # Roots of earlier recipes at their old places, which nothing uses any more.
     local old
@@ -187,7 +188,7 @@ prepare() {
     done
     as_root mkdir -p "$(dirname "$root")"
     as_root touch "$lock"
-    as_root env VK_WINE32_ROOT="$root" VK_DEBIAN_MIRROR="$(mirror)" \
+    as_root env VK_WINE32_ROOT="$root" VK_DEBIAN_MIRROR="$(mirror)" VK_DEBOOTSTRAP="${VK_DEBOOTSTRAP:-debootstrap}" \
       flock -w 1800 "$lock" "$top/scripts/wine32_root.sh" make-root || {
         local status=$?
         # make-root says why itself, with a code of 10 or more; flock's own failure is 1.

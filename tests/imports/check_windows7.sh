@@ -60,13 +60,17 @@ for program in "$@"; do
     fi
   done
 
-  # The import table lists each DLL as "DLL Name: NAME", then one line a function: its
-  # address, its hint and its name ("<none>" for one imported by ordinal).
+  # The import table lists each DLL as "DLL Name: NAME", then a heading and one line a
+  # function. binutils before 2.43 (Debian 12) writes "vma Hint/Ord Member-Name": the
+  # address, the hint and the name ("<none>" for one imported by ordinal); later ones
+  # (Debian 13) "vma Ordinal Hint Member-Name": the ordinal column is "<none>" for one
+  # imported by name, and the name is missing for one imported by ordinal.
   imports=$(printf '%s\n' "$headers" | tr -d '\r' | awk '
     /^The Import Tables/ { on = 1; next }
     /^(The |PE File )/ { on = 0; dll = ""; next }
     on && /DLL Name:/ { dll = tolower($3); next }
-    on && dll != "" && /^\t[0-9a-fA-F]+\t/ { print dll, $NF }' | sort -u)
+    on && /Member-Name/ { column = ($0 ~ /Ordinal/) ? 4 : 3; next }
+    on && dll != "" && /^\t[0-9a-fA-F]+[ \t]/ { print dll, (NF >= column ? $column : "<none>") }' | sort -u)
   # Every Windows program imports functions of kernel32: none read means the output was not
   # understood, which must not pass as a clean table.
   if [ -z "$imports" ]; then

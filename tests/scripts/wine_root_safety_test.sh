@@ -14,7 +14,9 @@ printf '#!/bin/sh\nfor a; do target=$a; [ -d "$a" ] && break; done\ntouch "$targ
 chmod +x "$work/bin/debootstrap"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-prepare() { PATH="$work/bin:$PATH" VK_WINE32_ROOT=$1 "$src/scripts/wine32_root.sh" prepare >"$work/out" 2>&1; }
+prepare() {
+  VK_DEBOOTSTRAP="$work/bin/debootstrap" VK_WINE32_ROOT=$1 "$src/scripts/wine32_root.sh" prepare >"$work/out" 2>&1
+}
 
 # A folder in the way that the script did not make is left as it is.
 mkdir -p "$work/victim"
