@@ -127,6 +127,9 @@ TEST(AboutBoxE2E, LinkIsBlueWithoutUnderlineAndRedUnderThePointer) {
   EXPECT_TRUE(::IsWindowVisible(again));
   ::PostMessageW(again, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(desktop.WaitUntilGone(pid, L"关于"));
+  // The box is gone before its owner has been shown active again: on a busy machine that
+  // takes a moment.
+  for (int i = 0; i < 250 && !::IsWindowVisible(main); ++i) ::Sleep(20);
   EXPECT_TRUE(::IsWindowVisible(main));
 }
 
