@@ -8,7 +8,11 @@ src=$1 work=$2
 if [ "$(id -u)" != 0 ] && ! sudo -n true 2>/dev/null; then
   echo "skipped: making a root needs root or sudo without a password"; exit 77
 fi
-rm -rf "$work"; mkdir -p "$work/bin"
+# The folders made through sudo are root's: they go the same way.
+clean() { if [ "$(id -u)" = 0 ]; then rm -rf "$work"; else sudo -n rm -rf --one-file-system "$work"; fi; }
+clean
+trap clean EXIT
+mkdir -p "$work/bin"
 # A debootstrap that fails half-way, as one cut off by the network does.
 printf '#!/bin/sh\nfor a; do target=$a; [ -d "$a" ] && break; done\ntouch "$target/half-made"\nexit 1\n' >"$work/bin/debootstrap"
 chmod +x "$work/bin/debootstrap"
