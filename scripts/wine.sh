@@ -29,7 +29,9 @@ if [ ! -f "$ready" ]; then
     # Wine replaces program files and never writes into them, so the copy may share
     # them; every other file (the registry, .ini files) is a copy of its own. The file
     # naming the source's server folder stays behind: each prefix gets one of its own.
-    cp -al "$VK_WINEPREFIX_FROM" "$WINEPREFIX"
+    # Across file systems, where no hard link can be made, it is a plain copy.
+    cp -al "$VK_WINEPREFIX_FROM" "$WINEPREFIX" 2>/dev/null ||
+      { rm -rf "$WINEPREFIX"; cp -a "$VK_WINEPREFIX_FROM" "$WINEPREFIX"; }
     rm -f "$WINEPREFIX/wineserver" "$ready"
     find "$WINEPREFIX" -type f ! -iname '*.dll' ! -iname '*.exe' ! -iname '*.drv' ! -iname '*.sys' \
       ! -iname '*.ttf' ! -iname '*.fon' ! -iname '*.nls' ! -iname '*.tlb' ! -iname '*.ocx' \

@@ -24,39 +24,29 @@ if [ -z "$allowed" ]; then
   exit 2
 fi
 
-failed=0
-for program in "$@"; do
-  if [ ! -f "$program" ]; then
-    echo "$program: missing (build it first)"
-    failed=1
-    continue
-  fi
-  if ! headers=$("$objdump" -p "$program" 2>&1); then
-    echo "$program: $objdump cannot read it: $headers"
-    failed=1
-    continue
-  fi
+# check_program PROGRAM HEADERS
+check_program() {
+  local program=$1 headers=$2 dlls outside=() dll
   # The import table lists each DLL as "DLL Name: NAME"; delay-loaded ones are listed
   # the same way in their own table.
-  dlls=$(printf '%s\n' "$headers" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p' | tr -d '\r' |
+  dlls=$(printf '%s\n' "$headers" | sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p' |
          tr '[:upper:]' '[:lower:]' | sort -u)
   # Every Windows program imports at least kernel32: no name read means the output was
   # not understood, which must not pass as a clean table.
   if [ -z "$dlls" ]; then
     echo "$program: no imported DLL found in $objdump's output"
-    failed=1
-    continue
+    return 1
   fi
-  outside=()
   while IFS= read -r dll; do
     grep -qxF -- "$dll" <<<"$allowed" || outside+=("$dll")
   done <<<"$dlls"
   if [ ${#outside[@]} -gt 0 ]; then
     echo "$program: imports DLLs that Windows does not ship: ${outside[*]}"
     echo "  (link those libraries statically; a DLL Windows does ship belongs in $list)"
-    failed=1
-  else
-    echo "$program: $(tr '\n' ' ' <<<"$dlls")"
+    return 1
   fi
-done
-exit $failed
+  echo "$program: $(tr '\n' ' ' <<<"$dlls")"
+}
+
+source "$(dirname "$0")/program_headers.sh"
+each_program_headers "$objdump" check_program "$@"

@@ -36,20 +36,9 @@ fi
 # The header fields that name the system the program needs, and their value for Windows 7.
 header_fields=(MajorSubsystemVersion:6 MinorSubsystemVersion:1 MajorOSystemVersion:6 MinorOSystemVersion:1)
 
-failed=0
-for program in "$@"; do
-  if [ ! -f "$program" ]; then
-    echo "$program: missing (build it first)"
-    failed=1
-    continue
-  fi
-  if ! headers=$("$objdump" -p "$program" 2>&1); then
-    echo "$program: $objdump cannot read it: $headers"
-    failed=1
-    continue
-  fi
-
-  problems=()
+# check_program PROGRAM HEADERS
+check_program() {
+  local program=$1 headers=$2 problems=() field name want value imports outside=() entry function
   for field in "${header_fields[@]}"; do
     name=${field%%:*} want=${field#*:}
     value=$(printf '%s\n' "$headers" | awk -v f="$name" '$1 == f { print $2; exit }')
@@ -65,7 +54,7 @@ for program in "$@"; do
   # address, the hint and the name ("<none>" for one imported by ordinal); later ones
   # (Debian 13) "vma Ordinal Hint Member-Name": the ordinal column is "<none>" for one
   # imported by name, and the name is missing for one imported by ordinal.
-  imports=$(printf '%s\n' "$headers" | tr -d '\r' | awk '
+  imports=$(printf '%s\n' "$headers" | awk '
     /^The Import Tables/ { on = 1; next }
     /^(The |PE File )/ { on = 0; dll = ""; next }
     on && /DLL Name:/ { dll = tolower($3); next }
@@ -77,7 +66,6 @@ for program in "$@"; do
     problems+=("no imported function found in $objdump's output")
   fi
 
-  outside=()
   while IFS= read -r entry; do
     [ -n "$entry" ] || continue
     if [ "${entry#* }" = "<none>" ]; then
@@ -96,9 +84,10 @@ for program in "$@"; do
   if [ ${#problems[@]} -gt 0 ]; then
     echo "$program:"
     printf '  %s\n' "${problems[@]}"
-    failed=1
-  else
-    echo "$program: needs Windows 6.1; $(wc -l <<<"$imports") imported functions, all in Windows 7"
+    return 1
   fi
-done
-exit $failed
+  echo "$program: needs Windows 6.1; $(wc -l <<<"$imports") imported functions, all in Windows 7"
+}
+
+source "$(dirname "$0")/program_headers.sh"
+each_program_headers "$objdump" check_program "$@"
