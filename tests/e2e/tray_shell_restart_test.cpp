@@ -54,7 +54,7 @@ TEST(TrayShellRestartE2E, TaskbarCreatedBringsTheIconBack) {
 }
 
 TEST(TrayShellRestartE2E, TheIconBroughtBackStillRestoresTheDialog) {
-  WineDesktop desktop("vk-tray-restart");
+  WineDesktop desktop("vk-tray-restart-click");
   HWND main = desktop.StartMainWindow();
   ASSERT_NE(nullptr, main);
   const DWORD pid = ProcessOf(main);

@@ -125,7 +125,10 @@ class WineDesktop {
   HWND StartMainWindow() {
     const std::string log = StartCopy();
     if (log.empty()) return nullptr;
-    HWND main = WaitForWindow(L"Velkaris", m_pids);
+    // The first program on a new desktop of a fresh prefix waits for Wine to start the
+    // desktop's shell and build its font cache, which takes half a minute and more on a
+    // busy machine; the bound only ends a copy that never shows.
+    HWND main = WaitForWindow(L"Velkaris", m_pids, 120000);
     if (main == nullptr) {
       std::ifstream in(WindowsPath(log).c_str());
       std::stringstream text;
@@ -205,17 +208,19 @@ class WineDesktop {
   // Gives the virtual desktop's X window the keyboard focus, so that key presses from
   // xdotool reach Wine, and waits until X has it there (not `windowfocus --sync`: Wine may
   // hand the focus on to a window within, and that waits for the very window it was
-  // given). Tried again when xdotool fails: its search walks every window of the display,
-  // and one that other tests' programs destroy during the walk ends it with an X error.
+  // given). Tried again for up to a minute when xdotool fails: its search walks every
+  // window of the display, and one that other tests' programs destroy during the walk ends
+  // it with an X error; and a busy machine may be slow to map the desktop's window.
   bool FocusDesktop() {
     return RunUnix("/bin/sh", {"-c",
-                               "for attempt in 1 2 3 4 5; do "
+                               "end=$(($(date +%s) + 60)); while [ \"$(date +%s)\" -lt \"$end\" ]; do "
                                "w=$(xdotool search --name \"^$0 - \" 2>/dev/null | head -n 1); "
                                "if [ -n \"$w\" ] && xdotool windowfocus \"$w\" 2>/dev/null; then "
                                "for i in $(seq 1 40); do "
                                "[ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && exit 0; sleep 0.05; done; "
                                "fi; sleep 0.2; done; exit 1",
-                               m_name});
+                               m_name},
+                   90000);
   }
 
   void Stop() {
