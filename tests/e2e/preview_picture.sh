@@ -56,6 +56,20 @@ done <<<"$places"
 for dpi in 96 192; do
   [ "$(grep -c " at $dpi DPI: " "$work/house-dpi.txt")" -eq 4 ] || fail "four windows pictured at $dpi DPI"
 done
+# Each column is what a user at its DPI sees: the whole window at that DPI, the client
+# area's template, controls and font too, not only the frame around a 96-DPI client
+# area. Every window at 192 DPI is near twice its 96-DPI size each way (the font's own
+# sizes are not exactly twice theirs).
+while read -r label; do
+  read -r w1 h1 < <(grep "^  $label at 96 DPI: " "$work/house-dpi.txt" | sed 's/.* //; s/x/ /')
+  read -r w2 h2 < <(grep "^  $label at 192 DPI: " "$work/house-dpi.txt" | sed 's/.* //; s/x/ /')
+  echo "$label: ${w1}x$h1 at 96 DPI, ${w2}x$h2 at 192 DPI"
+  for pair in "$w1 $w2" "$h1 $h2"; do
+    read -r a b <<<"$pair"
+    [ $((b * 100)) -ge $((a * 175)) ] && [ $((b * 100)) -le $((a * 215)) ] ||
+      fail "$label at 192 DPI is ${w2}x$h2, at 96 DPI ${w1}x$h1: not drawn at 192 DPI throughout"
+  done
+done < <(grep ' at 96 DPI: ' "$work/house-dpi.txt" | sed 's/^  //; s/ at 96 DPI: .*//')
 
 echo "pictures: $work/house.png $work/recoloured.png $work/house-dpi.png"
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }

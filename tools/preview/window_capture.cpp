@@ -62,14 +62,21 @@ void CALLBACK NextDialogShot::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
 void NextDialogShot::Look() {
   DialogSearch search{owner_, nullptr};
   ::EnumThreadWindows(::GetCurrentThreadId(), FindModalBox, reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr && ++attempts_ < kMaxAttempts) return;
+  if (search.found == nullptr) {
+    // Past the wait the picture is given up, but the timer keeps looking: a box that
+    // appears late is still ended, else its modal loop, and the call that opened it,
+    // would never return.
+    if (++attempts_ == kMaxAttempts) done_ = true;
+    return;
+  }
   ::KillTimer(nullptr, timer_);
   timer_ = 0;
   g_waiting = nullptr;
-  done_ = true;
-  if (search.found == nullptr) return;
-  // Pictured as the active window the user sees when the box opens.
-  ::SendMessageW(search.found, WM_NCACTIVATE, TRUE, 0);
-  shot_.pixels = PrintWindowPixels(search.found);
+  if (!done_) {
+    // Pictured as the active window the user sees when the box opens.
+    ::SendMessageW(search.found, WM_NCACTIVATE, TRUE, 0);
+    shot_.pixels = PrintWindowPixels(search.found);
+    done_ = true;
+  }
   ::EndDialog(search.found, IDCANCEL);
 }

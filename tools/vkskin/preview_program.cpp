@@ -24,6 +24,14 @@ std::string VkPreviewDpiList(const std::vector<int>& dpis) {
   return list;
 }
 
+std::chrono::seconds VkPreviewTimeout() {
+  if (const char* set = std::getenv("VELKARIS_PREVIEW_TIMEOUT"); set && *set) {
+    const long seconds = std::strtol(set, nullptr, 10);
+    if (seconds > 0) return std::chrono::seconds(seconds);
+  }
+  return std::chrono::minutes(2);
+}
+
 bool VkPreviewRunner::Start(std::string& error) {
   if (!started_) started_ = StartOnce(error);
   return started_;
