@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "preview_calls.h"
 #include "preview_dialog.h"
@@ -58,6 +60,42 @@ TEST_F(PreviewPicture, MainDialogWithHotPressedAndRestingButtonsThenTheBoxes) {
   }
   // The boxes' buttons rest: nothing of the main dialog's hot or pressed state is left.
   for (size_t i : {2, 3}) EXPECT_FALSE(ColoursOf(*shots[i].pixels).count(kPressed)) << labels[i];
+}
+
+// Every place a top-level window of this thread is given while visible, as the window
+// learns it: a preview on the user's own desktop must never show a window there.
+std::vector<std::wstring>* g_seen = nullptr;
+LRESULT CALLBACK RecordPlaces(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && g_seen && m->message == WM_WINDOWPOSCHANGED &&
+      (::GetWindowLongW(m->hwnd, GWL_STYLE) & WS_CHILD) == 0 && ::IsWindowVisible(m->hwnd)) {
+    RECT r{}, screen{::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)};
+    screen.right = screen.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    screen.bottom = screen.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    RECT both{};
+    ::GetWindowRect(m->hwnd, &r);
+    wchar_t title[64] = {};
+    ::GetWindowTextW(m->hwnd, title, 64);
+    if (::IntersectRect(&both, &r, &screen)) g_seen->push_back(title);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(PreviewPicture, NoWindowShowsOnTheScreen) {
+  ASSERT_TRUE(skintest::PackSkin(dir / "src", dir / "plain.style", "[Globals]\nTextColor = 1 2 3\n", {}));
+  ASSERT_TRUE(GetSkinManager()->LoadSkinFile((dir / "plain.style").wstring().c_str(), nullptr));
+  PreviewSystemCalls calls;
+  ScopedSystemCalls installed(calls);
+  std::vector<std::wstring> seen;
+  g_seen = &seen;
+  const HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, RecordPlaces, nullptr, ::GetCurrentThreadId());
+  const std::vector<WindowShot> shots = PreviewMainDialog().Run();
+  ::UnhookWindowsHookEx(hook);
+  g_seen = nullptr;
+
+  for (const std::wstring& title : seen) ADD_FAILURE() << "shown on the screen: " << std::string(title.begin(), title.end());
+  ASSERT_EQ(4u, shots.size());
+  for (const WindowShot& shot : shots) EXPECT_NE(nullptr, shot.pixels) << shot.label << " not pictured off the screen";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "preview_dialog.h"
 
+#include "unseen_windows.h"
+
 namespace {
 // Posted at the end of initialisation: the pictures are taken once the dialog is up.
 constexpr UINT kPictureMessage = WM_APP + 21;
@@ -8,7 +10,10 @@ constexpr UINT kPictureMessage = WM_APP + 21;
 std::vector<WindowShot> PreviewMainDialog::Run() {
   CWnd* previousMain = AfxGetApp()->m_pMainWnd;
   AfxGetApp()->m_pMainWnd = this;
-  DoModal();
+  {
+    ScopedUnseenWindows unseen;
+    DoModal();
+  }
   AfxGetApp()->m_pMainWnd = previousMain;
   return std::move(shots_);
 }

@@ -15,8 +15,9 @@
 std::unique_ptr<SkinSurface> PrintWindowPixels(HWND window);
 
 // Pictures the next dialog box that this thread opens modally (the About box, a message
-// box) once it is on screen, then ends it. Made before the call that opens the box; the
-// box is looked for by a thread timer, which the box's own modal loop runs.
+// box) once it is shown, then ends it. Made before the call that opens the box; the box
+// is looked for by a thread timer, which the box's own modal loop runs. A box that shows
+// only after the wait is still ended, unpictured, so that the call that opened it returns.
 class NextDialogShot {
  public:
   NextDialogShot(HWND owner, std::string label);

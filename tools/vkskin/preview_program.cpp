@@ -80,7 +80,17 @@ int VkPreviewRunner::Run(const VkPreviewRequest& request, std::string&, std::str
     error = "cannot start " + program_.string();
     return -1;
   }
-  ::WaitForSingleObject(process.hProcess, INFINITE);
+  const DWORD waitMs = DWORD(std::chrono::milliseconds(VkPreviewTimeout()).count());
+  if (::WaitForSingleObject(process.hProcess, waitMs) == WAIT_TIMEOUT) {
+    // A hung program (a box that never closed) is ended, or its windows would stay.
+    ::TerminateProcess(process.hProcess, 1);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    error = "the preview program did not answer within " + std::to_string(VkPreviewTimeout().count()) +
+            " s and was ended";
+    return -1;
+  }
   DWORD status = 1;
   ::GetExitCodeProcess(process.hProcess, &status);
   ::CloseHandle(process.hThread);
