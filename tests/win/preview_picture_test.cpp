@@ -1,6 +1,7 @@
 // The preview's pictures, taken from the real dialogs with a skin whose push button shows
 // each state in a colour of its own: the main dialog, active and inactive, with one
-// button hot, one pressed and one resting; then the About box and the warning prompt.
+// button hot, one pressed and one resting; its system menu; then the About box with its
+// link's tooltip, and the warning prompt.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -45,8 +46,9 @@ TEST_F(PreviewPicture, MainDialogWithHotPressedAndRestingButtonsThenTheBoxes) {
   ScopedSystemCalls installed(calls);
   const std::vector<WindowShot> shots = PreviewMainDialog().Run();
 
-  ASSERT_EQ(4u, shots.size());
-  const char* const labels[] = {"MAIN DIALOG (ACTIVE)", "MAIN DIALOG (INACTIVE)", "ABOUT BOX", "WARNING PROMPT"};
+  ASSERT_EQ(6u, shots.size());
+  const char* const labels[] = {"MAIN DIALOG (ACTIVE)", "MAIN DIALOG (INACTIVE)", "SYSTEM MENU",
+                                "ABOUT BOX",           "ABOUT LINK TOOLTIP",     "WARNING PROMPT"};
   for (size_t i = 0; i < shots.size(); ++i) {
     EXPECT_EQ(labels[i], shots[i].label);
     ASSERT_NE(nullptr, shots[i].pixels) << labels[i];
@@ -59,7 +61,7 @@ TEST_F(PreviewPicture, MainDialogWithHotPressedAndRestingButtonsThenTheBoxes) {
     EXPECT_FALSE(colours.count(kDisabled)) << labels[i];
   }
   // The boxes' buttons rest: nothing of the main dialog's hot or pressed state is left.
-  for (size_t i : {2, 3}) EXPECT_FALSE(ColoursOf(*shots[i].pixels).count(kPressed)) << labels[i];
+  for (size_t i : {3, 5}) EXPECT_FALSE(ColoursOf(*shots[i].pixels).count(kPressed)) << labels[i];
 }
 
 // Every place a top-level window of this thread is given while visible, as the window
@@ -93,8 +95,9 @@ TEST_F(PreviewPicture, NoWindowShowsOnTheScreen) {
   ::UnhookWindowsHookEx(hook);
   g_seen = nullptr;
 
-  for (const std::wstring& title : seen) ADD_FAILURE() << "shown on the screen: " << std::string(title.begin(), title.end());
-  ASSERT_EQ(4u, shots.size());
+  for (const std::wstring& title : seen)
+    ADD_FAILURE() << "shown on the screen: " << std::string(title.begin(), title.end());
+  ASSERT_EQ(6u, shots.size());
   for (const WindowShot& shot : shots) EXPECT_NE(nullptr, shot.pixels) << shot.label << " not pictured off the screen";
 }
 

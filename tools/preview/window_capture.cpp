@@ -1,6 +1,7 @@
 #include "window_capture.h"
 
 #include "dib_canvas.h"
+#include "popup_capture.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ NextDialogShot::NextDialogShot(HWND owner, std::string label) : owner_(owner) {
   timer_ = ::SetTimer(nullptr, 0, 20, OnTimer);
 }
 
+NextDialogShot::NextDialogShot(HWND owner, std::string label, int tipControl, std::string tipLabel)
+    : NextDialogShot(owner, std::move(label)) {
+  tipControl_ = tipControl;
+  tip_.label = std::move(tipLabel);
+}
+
 NextDialogShot::~NextDialogShot() {
   if (timer_ != 0) ::KillTimer(nullptr, timer_);
   if (g_waiting == this) g_waiting = nullptr;
@@ -76,6 +83,7 @@ void NextDialogShot::Look() {
     // Pictured as the active window the user sees when the box opens.
     ::SendMessageW(search.found, WM_NCACTIVATE, TRUE, 0);
     shot_.pixels = PrintWindowPixels(search.found);
+    if (tipControl_ != 0) tip_ = PictureToolTip(::GetDlgItem(search.found, tipControl_), std::move(tip_.label));
     done_ = true;
   }
   ::EndDialog(search.found, IDCANCEL);

@@ -21,12 +21,16 @@ std::unique_ptr<SkinSurface> PrintWindowPixels(HWND window);
 class NextDialogShot {
  public:
   NextDialogShot(HWND owner, std::string label);
+  // Also pictures the tooltip of the box's control `tipControl` (popup_capture.h), after
+  // the box itself.
+  NextDialogShot(HWND owner, std::string label, int tipControl, std::string tipLabel);
   ~NextDialogShot();
   NextDialogShot(const NextDialogShot&) = delete;
   NextDialogShot& operator=(const NextDialogShot&) = delete;
 
   // The picture, once the box has been pictured and ended.
   WindowShot Take() { return std::move(shot_); }
+  WindowShot TakeTip() { return std::move(tip_); }
   bool Done() const { return done_; }
 
  private:
@@ -35,6 +39,8 @@ class NextDialogShot {
 
   HWND owner_;
   WindowShot shot_;
+  int tipControl_ = 0;
+  WindowShot tip_;
   UINT_PTR timer_ = 0;
   int attempts_ = 0;
   bool done_ = false;
