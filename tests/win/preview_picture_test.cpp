@@ -71,10 +71,10 @@ LRESULT CALLBACK RecordPlaces(int code, WPARAM wParam, LPARAM lParam) {
   const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
   if (code == HC_ACTION && g_seen && m->message == WM_WINDOWPOSCHANGED &&
       (::GetWindowLongW(m->hwnd, GWL_STYLE) & WS_CHILD) == 0 && ::IsWindowVisible(m->hwnd)) {
-    RECT r{}, screen{::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)};
-    screen.right = screen.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    screen.bottom = screen.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    RECT both{};
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT screen{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT r{}, both{};
     ::GetWindowRect(m->hwnd, &r);
     wchar_t title[64] = {};
     ::GetWindowTextW(m->hwnd, title, 64);

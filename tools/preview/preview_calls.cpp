@@ -19,7 +19,8 @@ const BoxIcon kBoxIcons[] = {
 }  // namespace
 
 int PreviewSystemCalls::MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
-  MSGBOXPARAMSW box{sizeof box};
+  MSGBOXPARAMSW box{};
+  box.cbSize = sizeof box;
   box.hwndOwner = owner;
   box.lpszText = text;
   box.lpszCaption = caption;
