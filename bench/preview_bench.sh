@@ -22,10 +22,11 @@ seconds() { local s; s=$(now); "$@" >/dev/null 2>&1; echo "$(now) - $s" | bc; }
 stats() { sort -n | awk '{v[NR]=$1} END{printf "%.2f %.2f %.2f\n", v[int((NR+1)/2)], v[1], v[NR]}'; }
 row() { printf '%-48s %s\n' "$1" "$2"; }
 
-# The kept program of this build, ended so that the first preview starts it.
+# The kept programs (one per DPI), ended so that the first preview starts them.
+if [ -n "${XDG_RUNTIME_DIR:-}" ]; then kept=$XDG_RUNTIME_DIR/vkskin-preview; else kept=${TMPDIR:-/tmp}/vkskin-preview-$(id -u); fi
 end_kept_program() {
   local f pid
-  for f in /tmp/vkskin-preview-"$(id -u)"-*/shell.pid; do
+  for f in "$kept"/kept-*/shell.pid; do
     [ -f "$f" ] || continue
     pid=$(cat "$f")
     kill -- "-$pid" 2>/dev/null || true
@@ -41,7 +42,9 @@ end_kept_program
 first=$(seconds "$vkskin" preview skins/house "$work/p.png")
 for _ in $(seq "$runs"); do seconds "$vkskin" preview skins/house "$work/p.png"; done >"$work/warm"
 for _ in $(seq "$runs"); do seconds "$vkskin" preview "$work/house.style" "$work/packed.png"; done >"$work/warm-packed"
-for _ in $(seq 3); do seconds "$vkskin" preview --dpi 96,192 skins/house "$work/p.png"; done >"$work/warm-dpi"
+# Each DPI has a program of its own: the first preview at three DPIs starts the other two.
+"$vkskin" preview --dpi 96,144,192 skins/house "$work/p.png" >/dev/null 2>&1
+for _ in $(seq 3); do seconds "$vkskin" preview --dpi 96,144,192 skins/house "$work/p.png"; done >"$work/warm-dpi"
 
 # The pieces of a preview without the kept program, on a display of this script's own.
 unset DISPLAY
@@ -60,7 +63,7 @@ row "first preview, no Wine server running" "$(printf %.2f "$cold")"
 row "first preview (starts Xvfb and the program)" "$(printf %.2f "$first")"
 row "warm preview of the house skin's folder" "$warm ($wmin-$wmax)"
 row "warm preview of the packed house skin" "$(stats <"$work/warm-packed" | awk '{print $1" ("$2"-"$3")"}')"
-row "warm preview at 96 and 192 DPI" "$(stats <"$work/warm-dpi" | awk '{print $1" ("$2"-"$3")"}')"
+row "warm preview at 96, 144 and 192 DPI" "$(stats <"$work/warm-dpi" | awk '{print $1" ("$2"-"$3")"}')"
 row "  Xvfb start" "$(printf %.2f "$xvfb")"
 row "  a Windows program under Wine (cmd /c exit)" "$(stats <"$work/wine" | awk '{print $1" ("$2"-"$3")"}')"
 row "  the program started for one preview" "$oneshot ($omin-$omax)"

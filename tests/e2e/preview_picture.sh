@@ -30,10 +30,12 @@ for skin in house recoloured; do
 done
 cat "$work/house.txt"
 places=$(grep ' at [0-9]* DPI: ' "$work/house.txt" || true)
-[ "$(echo "$places" | grep -c DPI)" -eq 4 ] || fail "four windows are placed (main dialog twice, About box, warning)"
+[ "$(echo "$places" | grep -c DPI)" -eq 6 ] ||
+  fail "six windows are placed (main dialog twice, system menu, About box, link tooltip, warning)"
 [ "$places" = "$(grep ' at [0-9]* DPI: ' "$work/recoloured.txt" || true)" ] || fail "both pictures have one layout"
 
-# The caption is drawn at its image's frame height (caption.png holds three frames:
+# Of the windows with a caption (the menu and the tooltip have none), the caption is
+# drawn at its image's frame height (caption.png holds three frames:
 # active, inactive, disabled); what lies below it comes from other images, which are
 # the same in both skins.
 caption_rows=$(($(identify -format %h "$work/house/images/caption.png") / 3))
@@ -48,14 +50,29 @@ while read -r line; do
   fi
   read -r _ top _ bottom <<<"$box"
   [ "$bottom" -le "$caption_rows" ] || fail "$label: pixels below the caption changed (rows $top to $bottom)"
-done <<<"$places"
+done < <(echo "$places" | grep -v -e '^  SYSTEM MENU ' -e '^  ABOUT LINK TOOLTIP ')
 
 # Each window at each DPI asked for, side by side: one row per window, one column per DPI.
 "$VK_VKSKIN" preview --dpi 96,192 "$work/house" "$work/house-dpi.png" >"$work/house-dpi.txt" ||
   fail "vkskin preview --dpi 96,192"
 for dpi in 96 192; do
-  [ "$(grep -c " at $dpi DPI: " "$work/house-dpi.txt")" -eq 4 ] || fail "four windows pictured at $dpi DPI"
+  [ "$(grep -c " at $dpi DPI: " "$work/house-dpi.txt")" -eq 6 ] || fail "six windows pictured at $dpi DPI"
 done
+# Each column is what a user at its DPI sees: the whole window at that DPI, the client
+# area's template, controls and font too, not only the frame around a 96-DPI client
+# area. Every window the program lays out is at 192 DPI near twice its 96-DPI size each
+# way (the font's own sizes are not exactly twice theirs).
+while read -r label; do
+  read -r w1 h1 < <(grep "^  $label at 96 DPI: " "$work/house-dpi.txt" | sed 's/.* //; s/x/ /')
+  read -r w2 h2 < <(grep "^  $label at 192 DPI: " "$work/house-dpi.txt" | sed 's/.* //; s/x/ /')
+  echo "$label: ${w1}x$h1 at 96 DPI, ${w2}x$h2 at 192 DPI"
+  for pair in "$w1 $w2" "$h1 $h2"; do
+    read -r a b <<<"$pair"
+    [ $((b * 100)) -ge $((a * 175)) ] && [ $((b * 100)) -le $((a * 215)) ] ||
+      fail "$label at 192 DPI is ${w2}x$h2, at 96 DPI ${w1}x$h1: not drawn at 192 DPI throughout"
+  done
+done < <(grep -e '^  MAIN DIALOG' -e '^  ABOUT BOX' -e '^  WARNING' "$work/house-dpi.txt" | grep ' at 96 DPI: ' |
+  sed 's/^  //; s/ at 96 DPI: .*//')
 
 echo "pictures: $work/house.png $work/recoloured.png $work/house-dpi.png"
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }

@@ -1,7 +1,8 @@
 // The system calls of the preview: the program's dialogs run as they do for a user, but
 // nothing reaches the machine. The hot key is not taken, no icon goes into the
 // notification area, no power action can run, and the warning prompt is shown (so that
-// it can be pictured) and always answered No.
+// it can be pictured, with its icon but without the warning's sound) and always
+// answered No.
 #pragma once
 
 #include "system_calls.h"

@@ -1,5 +1,8 @@
 #include "preview_dialog.h"
 
+#include "popup_capture.h"
+#include "unseen_windows.h"
+
 namespace {
 // Posted at the end of initialisation: the pictures are taken once the dialog is up.
 constexpr UINT kPictureMessage = WM_APP + 21;
@@ -8,7 +11,10 @@ constexpr UINT kPictureMessage = WM_APP + 21;
 std::vector<WindowShot> PreviewMainDialog::Run() {
   CWnd* previousMain = AfxGetApp()->m_pMainWnd;
   AfxGetApp()->m_pMainWnd = this;
-  DoModal();
+  {
+    ScopedUnseenWindows unseen;
+    DoModal();
+  }
   AfxGetApp()->m_pMainWnd = previousMain;
   return std::move(shots_);
 }
@@ -43,7 +49,14 @@ void PreviewMainDialog::PictureAll() {
   ::SendMessageW(hot, WM_MOUSELEAVE, 0, 0);
   SendMessage(WM_NCACTIVATE, TRUE, 0);
 
-  PictureBox("ABOUT BOX", WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+  shots_.push_back(PictureSystemMenu(m_hWnd, "SYSTEM MENU"));
+
+  {
+    NextDialogShot next(m_hWnd, "ABOUT BOX", IDC_HOMEPAGE_LINK, "ABOUT LINK TOOLTIP");
+    SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    shots_.push_back(next.Take());
+    shots_.push_back(next.TakeTip());
+  }
   PictureBox("WARNING PROMPT", WM_COMMAND, MAKEWPARAM(IDC_FORCE_SHUTDOWN, BN_CLICKED),
              reinterpret_cast<LPARAM>(pressed));
 }

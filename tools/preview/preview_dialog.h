@@ -1,7 +1,8 @@
 // The program's main dialog, run as the program runs it, which pictures itself and the
 // boxes it opens: itself with one button hot, one pressed and one holding the keyboard
-// focus, active and inactive; the About box from its system menu; the warning prompt of
-// the forced shutdown. Then it ends.
+// focus, active and inactive; its system menu with an item hot; the About box from that
+// menu and the box's link's tooltip; the warning prompt of the forced shutdown. Then it
+// ends. Its windows are kept off the screen meanwhile (unseen_windows.h).
 #pragma once
 
 #include <vector>

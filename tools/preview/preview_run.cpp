@@ -1,6 +1,5 @@
 #include "preview_run.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "picture.h"
@@ -68,11 +67,6 @@ int RunPreviewRequest(const PreviewRequest& request, std::string& out, std::stri
     return kPreviewFailed;
   }
   // Where each window lies, for an author who wants to cut one out or compare two.
-  for (const ShotPlace& p : sheet.places) {
-    char line[200];
-    std::snprintf(line, sizeof line, "  %s at %d DPI: %d,%d %dx%d\n", p.label.c_str(), p.dpi, int(p.rect.left),
-                  int(p.rect.top), int(p.rect.right - p.rect.left), int(p.rect.bottom - p.rect.top));
-    out += line;
-  }
+  out += PreviewPlaceLines(sheet, columns);
   return status;
 }

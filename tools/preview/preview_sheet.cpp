@@ -65,3 +65,22 @@ PreviewSheet DrawPreviewSheet(const std::string& title, const std::vector<Previe
   Layout(title, columns, sheet.surface.get(), &sheet.places);
   return sheet;
 }
+
+std::string PreviewPlaceLines(const PreviewSheet& sheet, const std::vector<PreviewColumn>& columns) {
+  std::string lines;
+  size_t rows = 0, placed = 0;
+  for (const PreviewColumn& c : columns) rows = std::max(rows, c.shots.size());
+  for (size_t row = 0; row < rows; ++row)
+    for (const PreviewColumn& c : columns) {
+      if (row >= c.shots.size()) continue;
+      lines += "  " + c.shots[row].label + " at " + std::to_string(c.dpi) + " DPI: ";
+      if (!c.shots[row].pixels || placed >= sheet.places.size()) {
+        lines += "not pictured\n";
+        continue;
+      }
+      const SkinRect& r = sheet.places[placed++].rect;
+      lines += std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+               std::to_string(r.bottom - r.top) + "\n";
+    }
+  return lines;
+}

@@ -34,3 +34,8 @@ struct PreviewSheet {
   std::vector<ShotPlace> places;
 };
 PreviewSheet DrawPreviewSheet(const std::string& title, const std::vector<PreviewColumn>& columns);
+
+// Where each window lies, one line each, row by row: "  LABEL at DPI: X,Y WxH", or
+// "  LABEL at DPI: not pictured". vkskin prints these, and joins pictures of one column
+// each by them.
+std::string PreviewPlaceLines(const PreviewSheet& sheet, const std::vector<PreviewColumn>& columns);

@@ -1,6 +1,7 @@
 #include "window_capture.h"
 
 #include "dib_canvas.h"
+#include "popup_capture.h"
 
 namespace {
 
@@ -50,6 +51,12 @@ NextDialogShot::NextDialogShot(HWND owner, std::string label) : owner_(owner) {
   timer_ = ::SetTimer(nullptr, 0, 20, OnTimer);
 }
 
+NextDialogShot::NextDialogShot(HWND owner, std::string label, int tipControl, std::string tipLabel)
+    : NextDialogShot(owner, std::move(label)) {
+  tipControl_ = tipControl;
+  tip_.label = std::move(tipLabel);
+}
+
 NextDialogShot::~NextDialogShot() {
   if (timer_ != 0) ::KillTimer(nullptr, timer_);
   if (g_waiting == this) g_waiting = nullptr;
@@ -62,14 +69,22 @@ void CALLBACK NextDialogShot::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
 void NextDialogShot::Look() {
   DialogSearch search{owner_, nullptr};
   ::EnumThreadWindows(::GetCurrentThreadId(), FindModalBox, reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr && ++attempts_ < kMaxAttempts) return;
+  if (search.found == nullptr) {
+    // Past the wait the picture is given up, but the timer keeps looking: a box that
+    // appears late is still ended, else its modal loop, and the call that opened it,
+    // would never return.
+    if (++attempts_ == kMaxAttempts) done_ = true;
+    return;
+  }
   ::KillTimer(nullptr, timer_);
   timer_ = 0;
   g_waiting = nullptr;
-  done_ = true;
-  if (search.found == nullptr) return;
-  // Pictured as the active window the user sees when the box opens.
-  ::SendMessageW(search.found, WM_NCACTIVATE, TRUE, 0);
-  shot_.pixels = PrintWindowPixels(search.found);
+  if (!done_) {
+    // Pictured as the active window the user sees when the box opens.
+    ::SendMessageW(search.found, WM_NCACTIVATE, TRUE, 0);
+    shot_.pixels = PrintWindowPixels(search.found);
+    if (tipControl_ != 0) tip_ = PictureToolTip(::GetDlgItem(search.found, tipControl_), std::move(tip_.label));
+    done_ = true;
+  }
   ::EndDialog(search.found, IDCANCEL);
 }

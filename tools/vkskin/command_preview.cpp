@@ -4,8 +4,13 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <sstream>
 #include <thread>
+
+#ifndef _WIN32
+#include <stdlib.h>
+#endif
 
 #include "preview_program.h"
 #include "skin_checking.h"
@@ -54,14 +59,27 @@ std::string SkinTitle(const std::string& skin) {
   return "VELKARIS - SKIN " + name;
 }
 
-// A folder of the run's own for the packed skin, removed with it.
+// A folder of the run's own for the packed skin, removed with it: made under a new name
+// that no one else can have made beforehand (mkdtemp; on Windows a name that must not
+// exist yet, in the user's own temporary folder).
 struct ScratchFolder {
-  fs::path path = fs::temp_directory_path() / ("vkskin-preview-" + std::to_string(
-      std::chrono::steady_clock::now().time_since_epoch().count()));
-  ScratchFolder() { fs::create_directories(path); }
+  fs::path path;
+  ScratchFolder() {
+#ifdef _WIN32
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
+      const fs::path name = fs::temp_directory_path() / ("vkskin-preview-" + std::to_string(random()));
+      std::error_code ec;
+      if (fs::create_directory(name, ec)) path = name;
+    }
+#else
+    std::string name = (fs::temp_directory_path() / "vkskin-preview-XXXXXX").string();
+    if (::mkdtemp(name.data()) != nullptr) path = name;
+#endif
+  }
   ~ScratchFolder() {
     std::error_code ec;
-    fs::remove_all(path, ec);
+    if (!path.empty()) fs::remove_all(path, ec);
   }
 };
 
@@ -86,6 +104,10 @@ int PreviewOnce(const PreviewOptions& options, VkPreviewRunner& runner, VkOutput
   ScratchFolder scratch;
   fs::path skinFile = options.skin;
   if (folder) {
+    if (scratch.path.empty()) {
+      VkError(io, "preview", "cannot make a folder of its own in " + fs::temp_directory_path().string());
+      return kVkExitFile;
+    }
     // The program that draws is built for the platform's own processor kind.
     const PeMachine machine = sizeof(void*) == 4 ? PeMachine::kI386 : PeMachine::kAmd64;
     SkinPackResult packed;

@@ -24,6 +24,14 @@ std::string VkPreviewDpiList(const std::vector<int>& dpis) {
   return list;
 }
 
+std::chrono::seconds VkPreviewTimeout() {
+  if (const char* set = std::getenv("VELKARIS_PREVIEW_TIMEOUT"); set && *set) {
+    const long seconds = std::strtol(set, nullptr, 10);
+    if (seconds > 0) return std::chrono::seconds(seconds);
+  }
+  return std::chrono::minutes(2);
+}
+
 bool VkPreviewRunner::Start(std::string& error) {
   if (!started_) started_ = StartOnce(error);
   return started_;
@@ -72,7 +80,17 @@ int VkPreviewRunner::Run(const VkPreviewRequest& request, std::string&, std::str
     error = "cannot start " + program_.string();
     return -1;
   }
-  ::WaitForSingleObject(process.hProcess, INFINITE);
+  const DWORD waitMs = DWORD(std::chrono::milliseconds(VkPreviewTimeout()).count());
+  if (::WaitForSingleObject(process.hProcess, waitMs) == WAIT_TIMEOUT) {
+    // A hung program (a box that never closed) is ended, or its windows would stay.
+    ::TerminateProcess(process.hProcess, 1);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    error = "the preview program did not answer within " + std::to_string(VkPreviewTimeout().count()) +
+            " s and was ended";
+    return -1;
+  }
   DWORD status = 1;
   ::GetExitCodeProcess(process.hProcess, &status);
   ::CloseHandle(process.hThread);

@@ -3,9 +3,13 @@
 // its prefix) on a virtual X display of its own. There, starting a Windows program
 // costs seconds, so the program is kept running with its display between previews
 // (tools/preview/preview_serve.h) and ends by itself after a while without any
-// (preview_program_posix.cpp).
+// (preview_program_posix.cpp). Under Wine each DPI has a kept program of its own, in a
+// Wine prefix whose DPI is that one, so that each column is what a user at that DPI
+// sees; vkskin joins their columns.
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +29,9 @@ constexpr int kPreviewSkinNotLoaded = 3;
 std::filesystem::path VkPreviewProgram();
 // "96,144,192"
 std::string VkPreviewDpiList(const std::vector<int>& dpis);
+// How long one preview may take before the program is taken for hung and ended:
+// VELKARIS_PREVIEW_TIMEOUT seconds when set, else two minutes.
+std::chrono::seconds VkPreviewTimeout();
 
 class VkPreviewRunner {
  public:
@@ -47,11 +54,20 @@ class VkPreviewRunner {
   std::filesystem::path program_;
   bool started_ = false;
 #ifndef _WIN32
-  // Starts the kept program with its display unless it runs; holds `lock_`.
-  bool EnsureServing(std::string& error);
+  // The kept program of one DPI and the folder it shares with vkskin.
+  struct KeptProgram {
+    int dpi = 96;
+    std::filesystem::path folder;
+    int lock = -1;  // held while a request of this vkskin is out
+  };
+  KeptProgram* Kept(int dpi, std::string& error);
+  // Starts the program with its display unless it runs; false with `error`.
+  bool StartServing(const KeptProgram& kept, std::string& error);
+  bool WaitServing(const KeptProgram& kept, std::string& error);
   std::filesystem::path wine_;
-  std::filesystem::path folder_;  // shared with the kept program
-  int lock_ = -1;
+  std::filesystem::path root_;  // private to the user, holds one folder per kept program
+  std::string key_;             // the program build, Wine and prefix the programs are of
+  std::deque<KeptProgram> kept_;  // a deque: Kept's answers stay valid as it grows
   int requests_ = 0;
 #endif
 };
