@@ -3,7 +3,8 @@
 # ended, with the folders Wine keeps for them in /tmp, when the run ends.
 #   start_wine_server 64|32 PREFIX [FROM]   makes the prefix when missing (as a copy of
 #                                           the prefix FROM when given), starts its server
-#   stop_wine_servers                 ends every server started, and its programs
+#   stop_wine_servers                 ends every server started, and its programs, and
+#                                     those of the DPI prefixes vkskin preview made from them
 vk_wine_servers=()
 
 # Runs the wine server command of a build (ARGS...) for PREFIX.
@@ -29,7 +30,15 @@ start_wine_server() {
 }
 
 stop_wine_servers() {
-  local entry bits prefix name
+  local entry bits prefix name derived
+  # vkskin preview keeps a program for each other DPI in a prefix of its own beside the
+  # one it was given (PREFIX-dpiN), whose server started with it: those end too.
+  for entry in "${vk_wine_servers[@]}"; do
+    bits=${entry%%:*} prefix=${entry#*:}
+    for derived in "$prefix"-dpi*; do
+      [ -d "$derived" ] && vk_wine_servers+=("$bits:$derived")
+    done
+  done
   for entry in "${vk_wine_servers[@]}"; do
     bits=${entry%%:*} prefix=${entry#*:}
     vk_wineserver "$bits" "$prefix" -k 2>/dev/null || true
