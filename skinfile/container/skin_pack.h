@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pe_writer.h"
+#include "resource_file.h"
 
 // UTF-8 text (an optional byte-order mark dropped) as the container stores it: UTF-16LE
 // with every line end (LF, CR LF or CR alone) written CR LF, and a last line without a
@@ -43,15 +44,24 @@ struct SkinPackResult {
 };
 
 // Reads and converts every skin file below `folder` (hidden files and folders left out).
-// Fails when a file cannot be read or converted or two files get one name; whether the
-// files make a skin that loads is not asked.
-bool CollectSkinFiles(const std::filesystem::path& folder, SkinPackResult& result);
+// Fails when a file cannot be read or converted or two files get one name, and, before
+// reading any, when the skin files add up to more than `byteLimit` (the largest skin
+// file the engine opens; tests give a smaller one); whether the files make a skin that
+// loads is not asked.
+bool CollectSkinFiles(const std::filesystem::path& folder, SkinPackResult& result,
+                      uint64_t byteLimit = kMaxSkinFileBytes);
 
 // CollectSkinFiles, then the check that the skin opens. Fails when
 // the folder holds no themes.ini, when themes.ini selects no definition present in the
 // folder, or when a file cannot be read or converted or two files get one name.
-bool CollectSkinFolder(const std::filesystem::path& folder, SkinPackResult& result);
+bool CollectSkinFolder(const std::filesystem::path& folder, SkinPackResult& result,
+                       uint64_t byteLimit = kMaxSkinFileBytes);
+
+// The module of a skin's resources (WritePeResourceModule), refused with `error` (an
+// empty result) when it is larger than `byteLimit`: the engine would not open it.
+std::vector<uint8_t> WritePeSkinModule(const std::vector<PeResource>& resources, PeMachine machine,
+                                       std::string& error, uint64_t byteLimit = kMaxSkinFileBytes);
 
 // CollectSkinFolder, then writes the container to `out`.
 bool PackSkinFolder(const std::filesystem::path& folder, const std::filesystem::path& out,
-                    PeMachine machine, SkinPackResult& result);
+                    PeMachine machine, SkinPackResult& result, uint64_t byteLimit = kMaxSkinFileBytes);
