@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "resource_file.h"  // SkinImageKey: one image cache entry for every spelling
 #include "skin_text.h"
 
 namespace {

@@ -143,4 +143,31 @@ TEST(PartRecord, OneClassDrawingChangesNothingAnotherSees) {
   EXPECT_FALSE(image.IsDrawn());
 }
 
+// A second read of the definition drops the records made from the first: the next
+// draw reads the new text's properties.
+TEST(PartRecord, ASecondReadDropsTheRecords) {
+  struct Lines : SkinSource {
+    std::vector<std::u16string> lines;
+    size_t next = 0;
+    bool ReadLine(std::u16string& line) override {
+      if (next >= lines.size()) return false;
+      line = lines[next++];
+      return true;
+    }
+    std::shared_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
+  };
+  auto source = std::make_shared<Lines>();
+  source->lines = {u"[Button.PushButton]", u"BGTYPE=BORDERFILL", u"BORDERSIZE=3", u"BORDERCOLOR=1 2 3"};
+  CSkinManagerSchema schema(source, skin_fixture::Screen96());
+  schema.ReadProperties();
+  CSkinManagerClass& button = *schema.GetClass(u"BUTTON");
+  EXPECT_EQ(6, ResolvePart(button, kPushButton, 1, 192).borderSize);
+
+  source->lines = {u"[Button.PushButton]", u"BGTYPE=BORDERFILL", u"BORDERSIZE=5"};
+  source->next = 0;
+  schema.ReadProperties();
+  EXPECT_EQ(10, ResolvePart(button, kPushButton, 1, 192).borderSize);
+  EXPECT_EQ(kNoColor, PartRecord(button, kPushButton, 1).borderColor);
+}
+
 }  // namespace
