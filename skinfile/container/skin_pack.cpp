@@ -10,6 +10,8 @@
 
 namespace fs = std::filesystem;
 
+static_assert(kMaxSkinPackBytes == kMaxSkinFileBytes, "a packed skin must be one the engine opens");
+
 namespace {
 
 constexpr uint16_t kBitmapFileHeaderSize = 14;
