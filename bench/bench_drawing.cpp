@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "background.h"
 #include "premultiply.h"
+#include "schema.h"
 #include "skin_image.h"
+#include "skin_text.h"
 #include "surface.h"
 
 namespace {
@@ -191,6 +194,69 @@ void PixmanButtons(benchmark::State& state) {
   SetRate(state, double(kButtonDraws) * 75 * 23);
 }
 
+// --- Whole part draws: what a window's repaint asks of the engine, part by part ---
+
+// A skin in memory: its definition's lines and its images by name.
+class BenchSkin : public SkinSource {
+ public:
+  explicit BenchSkin(std::vector<std::u16string> lines) : lines_(std::move(lines)) {}
+  void AddImage(std::u16string name, SkinBitmap bitmap, bool alpha) { images_[name] = {std::move(bitmap), alpha}; }
+  bool ReadLine(std::u16string& line) override {
+    if (next_ >= lines_.size()) return false;
+    line = lines_[next_++];
+    return true;
+  }
+  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
+    const auto it = images_.find(std::u16string(name));
+    if (it == images_.end()) return nullptr;
+    auto image = std::make_shared<CSkinImage>();
+    image->SetBitmap(it->second.first, it->second.second);
+    return image;
+  }
+
+ private:
+  std::vector<std::u16string> lines_;
+  size_t next_ = 0;
+  std::map<std::u16string, std::pair<SkinBitmap, bool>> images_;
+};
+
+// A push button: a plain stretched image part, and a check box whose glyph is chosen by
+// DPI from three images (the button's background under it).
+std::unique_ptr<CSkinManagerSchema> ReadBenchSkin(const SkinScreen& screen) {
+  auto source = std::make_shared<BenchSkin>(std::vector<std::u16string>{
+      u"[Button.PushButton]", u"ImageFile = button.png", u"ImageCount = 5", u"ImageLayout = vertical",
+      u"SizingMargins = 4, 4, 4, 4", u"[Button.CheckBox]", u"ImageFile = button.png", u"ImageCount = 5",
+      u"ImageLayout = vertical", u"SizingMargins = 4, 4, 4, 4", u"GlyphType = ImageGlyph",
+      u"ImageSelectType = Dpi", u"GlyphImageFile = glyph.png", u"ImageFile1 = glyph.png", u"MinDpi1 = 96",
+      u"ImageFile2 = glyph144.png", u"MinDpi2 = 144", u"ImageFile3 = glyph192.png", u"MinDpi3 = 192",
+      u"ContentMargins = 2, 2, 2, 2", u"GlyphTransparent = true"});
+  source->AddImage(u"BUTTON.PNG", MakeFrame(32, 22 * 5, false), true);
+  source->AddImage(u"GLYPH.PNG", MakeFrame(13, 13 * 5, true), false);
+  source->AddImage(u"GLYPH144.PNG", MakeFrame(20, 20 * 5, true), false);
+  source->AddImage(u"GLYPH192.PNG", MakeFrame(26, 26 * 5, true), false);
+  auto schema = std::make_unique<CSkinManagerSchema>(std::move(source), screen);
+  schema->ReadProperties();
+  return schema;
+}
+
+// One warm draw of a part (its images loaded, its properties read once before): the
+// engine's own cost per part, which every repaint pays for every part it shows.
+void WarmPartDraw(benchmark::State& state, int part, int32_t dpi) {
+  static const FixedScreen screen(96, 1);
+  const std::unique_ptr<CSkinManagerSchema> schema = ReadBenchSkin(screen);
+  CSkinManagerClass& button = *schema->GetClass(u"BUTTON");
+  std::vector<uint32_t> pixels(size_t(80) * 40, 0xFF336699u);
+  SkinSurface surface(pixels.data(), 80, 40, 80 * 4);
+  const SkinRect rect = dpi == kSkinBaseDpi ? SkinRect{0, 0, 75, 23} : SkinRect{0, 0, 75 * dpi / 96, 23 * dpi / 96};
+  DrawThemeBackground(surface, button, part, 2, rect, dpi);
+  for (auto _ : state) {
+    DrawThemeBackground(surface, button, part, 2, rect, dpi);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+void WarmPlainPart(benchmark::State& state) { WarmPartDraw(state, 1, kSkinBaseDpi); }
+void WarmDpiGlyphPart(benchmark::State& state) { WarmPartDraw(state, 3, 144); }
+
 void OursFill(benchmark::State& state, PixelKernels kernels) {
   KernelsFor use(kernels);
   Destination dest;
@@ -339,6 +405,8 @@ BENCHMARK(PixmanOver);
 BENCHMARK_CAPTURE(OursCopy, Fastest, PixelKernels::kAuto);
 BENCHMARK(PixmanCopy);
 BENCHMARK(Memcpy);
+BENCHMARK(WarmPlainPart);
+BENCHMARK(WarmDpiGlyphPart);
 // SSE2 at most and the portable kernels, for the second table.
 BENCHMARK_CAPTURE(OursFrame, AlphaStretchSse2, FrameRow{false, false, PixelKernels::kSse2AtMost});
 BENCHMARK_CAPTURE(OursFrame, AlphaTileSse2, FrameRow{false, true, PixelKernels::kSse2AtMost});

@@ -1,11 +1,13 @@
 // Arbitrary UTF-16 text as a skin definition, then part backgrounds drawn after it: four
-// (class, part, state, rectangle) picks through DrawThemeBackground, GetThemePartSize and
-// DrawGlyph onto a small surface. Images come from a fixed set of small pictures, chosen
-// by a hash of the name the definition gives, so any name the text holds finds one (or,
-// for one name in six, none).
+// (class, part, state, rectangle, DPI) picks through DrawThemeBackground, GetThemePartSize
+// and DrawGlyph onto a small surface. Images come from a fixed set of small pictures,
+// chosen by a hash of the name the definition gives, so any name the text holds finds one
+// (or, for one name in six, none); as the container does, every class that names an image
+// gets the one decoded image, so one class's drawing meets what another's left.
 //
-// Input: a layout byte, then four picks of 12 bytes (class, part, state, a size flag and
-// four 16-bit coordinates), then the definition text.
+// Input: a layout byte, then four picks of 12 bytes (class, part, state, a byte of size
+// flag and DPI, and four 16-bit coordinates), then the definition text.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,6 +46,13 @@ class DefinitionWithPictures : public TextSource {
   using TextSource::TextSource;
 
   std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
+    std::shared_ptr<CSkinImage>& shared = images_[std::u16string(name)];
+    if (!shared) shared = Decode(name);
+    return shared;
+  }
+
+ private:
+  static std::shared_ptr<CSkinImage> Decode(std::u16string_view name) {
     uint32_t h = 2166136261u;
     for (char16_t c : name) h = (h ^ c) * 16777619u;
     auto image = std::make_unique<CSkinImage>();
@@ -57,12 +66,18 @@ class DefinitionWithPictures : public TextSource {
     }
     return image;
   }
+
+  std::map<std::u16string, std::shared_ptr<CSkinImage>> images_;
 };
 
 struct Pick {
   int classId, part, state;
   SkinRect rect;
+  int32_t dpi;
 };
+
+// The DPIs drawn at: the usual ones, odd ones, and none (drawn as 96).
+constexpr int32_t kDpis[8] = {96, 120, 144, 192, 288, 72, 0, 97};
 
 Pick TakePick(FuzzInput& in) {
   Pick p;
@@ -70,7 +85,9 @@ Pick TakePick(FuzzInput& in) {
   p.part = int(in.Take(1) % 40);
   p.state = int(in.Take(1) % 10);
   // Mostly around the surface; with the flag set, coordinates up to +-2^29.
-  const int shift = (in.Take(1) & 1) ? 14 : 0;
+  const uint32_t flags = in.Take(1);
+  const int shift = (flags & 1) ? 14 : 0;
+  p.dpi = kDpis[(flags >> 1) & 7];
   auto coordinate = [&] { return int32_t(int16_t(in.Take(2))) * (int32_t(1) << shift); };
   p.rect.left = coordinate();
   p.rect.top = coordinate();
@@ -97,11 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSkinManagerClass* cls = schema.GetClass(std::u16string(SkinClassName(p.classId).begin(),
                                                             SkinClassName(p.classId).end()));
     if (cls == nullptr) continue;
-    DrawThemeBackground(target, *cls, p.part, p.state, p.rect);
-    DrawGlyph(target, *cls, p.part, p.state, p.rect);
+    DrawThemeBackground(target, *cls, p.part, p.state, p.rect, p.dpi);
+    DrawGlyph(target, *cls, p.part, p.state, p.rect, p.dpi);
     SkinSize size{-1, -1};
-    GetThemePartSize(*cls, p.part, p.state, &p.rect, kThemeSizeDraw, size);
-    GetThemePartSize(*cls, p.part, p.state, nullptr, kThemeSizeTrue, size);
+    GetThemePartSize(*cls, p.part, p.state, &p.rect, kThemeSizeDraw, size, p.dpi);
+    GetThemePartSize(*cls, p.part, p.state, nullptr, kThemeSizeTrue, size, p.dpi);
   }
   return 0;
 }

@@ -153,17 +153,16 @@ bool PaintFrame(CSkinManager& manager, PaintBuffer& buffer, const FramePaint& f)
 
 bool SkinDrawsCaptionButton(CSkinManager& manager, CaptionButton b) {
   CSkinManagerClass* win = manager.WindowClass();
-  return win != nullptr && !win->GetString(CaptionButtonPart(b), 0, skinprop::kImageFile).empty();
+  return win != nullptr && !PartRecord(*win, CaptionButtonPart(b), 0).imageFiles[0].empty();
 }
 
 namespace {
 // A border-and-fill dialog part without a visible border is a plain colour: its fill.
 bool DialogPartIsPlainFill(CSkinManagerClass& win, COLORREF& fill) {
-  const int part = SkinParts().dialog;
-  if (win.GetEnum(part, 0, skinprop::kBgType, kBgTypeImageFile) != kBgTypeBorderFill) return false;
-  const bool border = win.GetInt(part, 0, skinprop::kBorderSize, 1) > 0 &&
-                      win.GetColor(part, 0, skinprop::kBorderColor, kNoColor) != kNoColor;
-  fill = win.GetColor(part, 0, skinprop::kFillColor, kNoColor);
+  const SkinPartRecord& dialog = PartRecord(win, SkinParts().dialog, 0);
+  if (dialog.bgType != kBgTypeBorderFill) return false;
+  const bool border = dialog.borderSize > 0 && dialog.borderColor != kNoColor;
+  fill = dialog.fillColor;
   return !border && fill != kNoColor;
 }
 }  // namespace
@@ -171,11 +170,10 @@ bool DialogPartIsPlainFill(CSkinManagerClass& win, COLORREF& fill) {
 bool SkinDrawsDialogPart(CSkinManager& manager) {
   CSkinManagerClass* win = manager.WindowClass();
   if (win == nullptr) return false;
-  const int part = SkinParts().dialog;
-  const int type = win->GetEnum(part, 0, skinprop::kBgType, kBgTypeImageFile);
+  const SkinPartRecord& dialog = PartRecord(*win, SkinParts().dialog, 0);
   COLORREF fill;
-  if (type == kBgTypeBorderFill) return !DialogPartIsPlainFill(*win, fill);
-  return type == kBgTypeImageFile && !win->GetString(part, 0, skinprop::kImageFile).empty();
+  if (dialog.bgType == kBgTypeBorderFill) return !DialogPartIsPlainFill(*win, fill);
+  return dialog.bgType == kBgTypeImageFile && !dialog.imageFiles[0].empty();
 }
 
 COLORREF DialogBackgroundColor(CSkinManager& manager) {

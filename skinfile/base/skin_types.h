@@ -94,4 +94,8 @@ class SkinSource {
   // The image of that name as the definition writes it, or null. The source may hand
   // the same image to every class that names it.
   virtual std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) = 0;
+  // The alpha rule of the definition read from this source, told by the schema that read
+  // it: whether 32-bit images are premultiplied when they are decoded. A source that
+  // decodes images keeps to it; one that hands out images made elsewhere ignores it.
+  virtual void SetPremultiplyAlpha(bool) {}
 };

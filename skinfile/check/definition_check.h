@@ -10,7 +10,7 @@
 
 #include "definition_sink.h"
 #include "flat_u32_map.h"
-#include "skin_check.h"
+#include "check_finding.h"
 #include "skin_types.h"
 
 // A line source that hands on another's lines and keeps a copy of the last one as it was
@@ -23,6 +23,7 @@ class RecordingLineSource : public SkinSource {
   std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
     return inner_->LoadImage(name);
   }
+  void SetPremultiplyAlpha(bool premultiply) override { inner_->SetPremultiplyAlpha(premultiply); }
   // Line `number` (1-based) as read, while it is the last one read; empty otherwise.
   std::u16string_view Line(size_t number) const {
     return number == count_ ? std::u16string_view(last_) : std::u16string_view();

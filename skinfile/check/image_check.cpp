@@ -37,9 +37,13 @@ PngHeader ReadPngHeader(SkinBytes b) {
 
 std::string Size(int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); }
 
-// "384 MiB" from a whole MiB on, "1234 bytes" below.
+// "384 MiB" from a whole MiB on, with a tenth when it is not whole ("256.1 MiB", rounded
+// up, so that an amount past a limit never reads as the limit); "1234 bytes" below.
 std::string Amount(uint64_t bytes) {
-  return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+  if (bytes < (1u << 20)) return std::to_string(bytes) + " bytes";
+  if (bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  const uint64_t tenths = (bytes * 10 + (1u << 20) - 1) >> 20;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
 }
 
 // "the last 2 rows are" / "the last column is"
@@ -48,13 +52,21 @@ std::string LastLines(int64_t n, bool columns) {
   return "the last " + (n == 1 ? std::string() : std::to_string(n) + " ") + what + (n == 1 ? " is" : " are");
 }
 
-// One decoded image and what its source says, kept per normalised name.
+// What the check needs of one image, kept per normalised name: its size and the facts of
+// its alpha, not its pixels. The image is decoded by the container, as the engine decodes
+// it, and charged to the skin's image budget there: the check decodes no more than a
+// load may, and keeps only what the container keeps of a loaded skin.
 struct Inspected {
   bool present = false;  // a PNG resource with the mark, or a BITMAP resource
   bool png = false;
   bool decoded = false;
-  std::string reason;  // why it did not decode
-  CSkinImage image;     // as the engine decodes it: its source facts are the decoder's
+  bool overBudget = false;  // not decoded: the image budget was spent before it
+  std::string reason;       // why it did not decode
+  int32_t width = 0, height = 0;
+  SkinImageSource source;    // the decoder's facts
+  bool alphaImage = false;   // drawn by alpha blending
+  size_t pixels = 0;
+  size_t transparentPixels = 0;  // pixels of alpha 0, for an image kept opaque
 };
 
 Inspected Inspect(CSkinManagerResourceFile& file, std::u16string_view name, bool premultiply) {
@@ -66,8 +78,22 @@ Inspected Inspect(CSkinManagerResourceFile& file, std::u16string_view name, bool
   // it is present but cannot be decoded.
   in.present = png || dib;
   if (!in.present) return in;
-  in.decoded = in.image.LoadFromResource(file, name, premultiply);
-  if (!in.decoded) in.reason = ImageFailureReason(file, name);
+  const std::shared_ptr<CSkinImage> image = file.LoadImage(name);
+  if (!image) {
+    in.overBudget = file.ImageBudgetSpent() && file.LastImageFailure().error == SkinError::kImageBudgetSpent;
+    if (!in.overBudget) in.reason = ImageFailureReason(file, name);
+    return in;
+  }
+  in.decoded = true;
+  in.width = image->Width();
+  in.height = image->Height();
+  in.source = image->Source();
+  in.alphaImage = image->IsAlphaImage();
+  in.pixels = image->Bitmap().pixels.size();
+  // Only an image kept opaque although it has an alpha channel is asked about its
+  // transparent pixels; its pixels are as decoded (premultiplying keeps alpha as it is).
+  if (in.source.alphaChannel && premultiply && !in.alphaImage)
+    for (uint32_t p : image->Bitmap().pixels) in.transparentPixels += (p >> 24) == 0 ? 1 : 0;
   return in;
 }
 
@@ -107,7 +133,7 @@ class ImageChecker {
   // IMAGECOUNT against the image's size and the margins against one frame, as the
   // drawing of `part` in `state` of the class reads them; `where` names the section
   // when it is not the naming line's own.
-  void CheckFraming(const SkinImageUse& use, const std::string& written, const CSkinImage& image,
+  void CheckFraming(const SkinImageUse& use, const std::string& written, const Inspected& image,
                     CSkinManagerClass& cls, int part, int state, const std::string& where,
                     std::set<std::string>& reported);
   // The image's decoding, charged once per image as the container does, against the
@@ -132,24 +158,22 @@ void ImageChecker::CheckImageItself(const std::u16string& key, Inspected& in, co
                                     size_t line, size_t column, const std::string& name) {
   if (itselfChecked_[key]) return;
   itselfChecked_[key] = true;
+  if (in.overBudget) return;  // the budget's own finding says why it is not drawn
   if (!in.decoded) {
     Add(SkinCheckCode::kBadImage, resource, line, column,
         "image " + name + " cannot be decoded: " + in.reason + "; the part is not drawn");
     return;
   }
-  if (in.image.Source().alphaFlattened) {
+  if (in.source.alphaFlattened) {
     Add(SkinCheckCode::kPngBackgroundFlattensAlpha, resource, line, column,
         "image " + name + " has transparency and a background colour chunk (bKGD): the decoder "
         "composes the image onto that colour, so its transparency is lost",
         "save the PNG without a background colour (bKGD) chunk");
   }
   const bool premultiply = schema_ ? schema_->PremultiplyAlpha() : true;
-  if (in.image.Source().alphaChannel && premultiply && !in.image.IsAlphaImage()) {
-    const SkinBitmap& bitmap = in.image.Bitmap();
-    size_t transparent = 0;
-    for (uint32_t p : bitmap.pixels) transparent += (p >> 24) == 0 ? 1 : 0;
-    if (transparent > 0) {
-      const bool all = transparent == bitmap.pixels.size();
+  if (in.source.alphaChannel && premultiply && !in.alphaImage) {
+    if (in.transparentPixels > 0) {
+      const bool all = in.transparentPixels == in.pixels;
       Add(SkinCheckCode::kAlphaTreatedAsOpaque, resource, line, column,
           "image " + name + " has transparent pixels, but " +
               (all ? std::string("every pixel is transparent")
@@ -193,7 +217,7 @@ void ImageChecker::CheckUse(const SkinImageUse& use) {
     if (!cls) continue;
     const std::string where =
         section == own ? std::string() : " (as [" + SkinSectionName(s.classId, s.partId, s.stateId) + "] reads it)";
-    CheckFraming(use, written, in.image, *cls, s.partId, s.stateId, where, reported);
+    CheckFraming(use, written, in, *cls, s.partId, s.stateId, where, reported);
   }
 }
 
@@ -219,11 +243,12 @@ const std::vector<uint32_t>& ImageChecker::Sections() {
   return sections_;
 }
 
-void ImageChecker::CheckFraming(const SkinImageUse& use, const std::string& written, const CSkinImage& image,
+void ImageChecker::CheckFraming(const SkinImageUse& use, const std::string& written, const Inspected& image,
                                 CSkinManagerClass& cls, int part, int state, const std::string& where,
                                 std::set<std::string>& reported) {
-  const SkinFrames frames = SkinReadFrames(cls, part, state);
-  const int32_t w = image.Width(), h = image.Height();
+  const SkinPartRecord& record = PartRecord(cls, part, state);
+  const SkinFrames frames = record.frames;
+  const int32_t w = image.width, h = image.height;
   const int32_t along = frames.horizontal ? w : h;
   const std::string countFault = "count " + std::to_string(frames.count) + (frames.horizontal ? " across" : " down");
   if (along % frames.count != 0 && reported.insert(countFault).second) {
@@ -242,8 +267,8 @@ void ImageChecker::CheckFraming(const SkinImageUse& use, const std::string& writ
   // Margins cut the background image; glyphs, and the images a glyph is chosen from by
   // size, are drawn at their own size.
   const bool background = use.propertyId == skinprop::kImageFile;
-  if (!background || cls.GetEnum(part, state, skinprop::kSizingType, kSizingStretch) == kSizingTrueSize) return;
-  const SkinRect m = cls.GetRect(part, state, skinprop::kSizingMargins, 0, 0, 0, 0);
+  if (!background || record.sizingType == kSizingTrueSize) return;
+  const SkinRect m = record.sizingMargins;
   if ((m.left < 0 || m.right < 0 || m.top < 0 || m.bottom < 0) && reported.insert("negative margin").second) {
     Add(SkinCheckCode::kValueOutOfRange, definition_, use.line, use.column,
         "SIZINGMARGINS (left " + std::to_string(m.left) + ", right " + std::to_string(m.right) + ", top " +
@@ -266,10 +291,11 @@ void ImageChecker::CheckFraming(const SkinImageUse& use, const std::string& writ
 
 void ImageChecker::CheckMinDpi(CSkinManagerClass& cls, int part, int state, const SkinImageUse& use,
                                const std::string& written) {
-  if (cls.GetEnum(part, state, skinprop::kImageSelectType, kImageSelectNone) != kImageSelectDpi) return;
+  const SkinPartRecord& record = PartRecord(cls, part, state);
+  if (record.imageSelect != kImageSelectDpi) return;
   const int n = use.propertyId - skinprop::kImageFile1;  // 0 for IMAGEFILE1
   const std::string file = "IMAGEFILE" + std::to_string(n + 1), minDpi = "MINDPI" + std::to_string(n + 1);
-  const int32_t own = cls.GetInt(part, state, skinprop::kMinDpi1 + n, 0);
+  const int32_t own = record.minDpi[n];
   if (own <= 0) {
     // As the drawing chooses: a file without a positive MINDPI takes part only as the
     // selection rule's choice, IMAGEFILE1, drawn for 96 DPI.
@@ -295,8 +321,8 @@ void ImageChecker::CheckMinDpi(CSkinManagerClass& cls, int part, int state, cons
   // The files are chosen by the largest MINDPI not above the window's: written in rising
   // order, each of IMAGEFILE1 .. IMAGEFILE5 serves the DPIs from its own to the next one's.
   for (int before = 0; before < n; ++before) {
-    if (cls.GetString(part, state, skinprop::kImageFile1 + before).empty()) continue;
-    const int32_t earlier = cls.GetInt(part, state, skinprop::kMinDpi1 + before, 0);
+    if (record.imageFiles[1 + before].empty()) continue;
+    const int32_t earlier = record.minDpi[before];
     if (earlier >= own) {
       Add(SkinCheckCode::kMinDpiOrder, definition_, use.line, use.column,
           minDpi + " " + std::to_string(own) + " of " + file + " '" + written + "' is not above MINDPI" +
@@ -332,15 +358,16 @@ void ImageChecker::CheckPartsDraw(const std::vector<SkinImageUse>& uses) {
     for (int n = 0; n < 5 && !named; ++n) named = useOf(skinprop::kImageFile1 + n);
     if (!named) continue;
     std::set<int32_t> dpis = {kSkinBaseDpi};
-    if (cls->GetEnum(s.partId, s.stateId, skinprop::kImageSelectType, kImageSelectNone) == kImageSelectDpi) {
+    const SkinPartRecord& record = PartRecord(*cls, s.partId, s.stateId);
+    if (record.imageSelect == kImageSelectDpi) {
       for (int n = 0; n < 5; ++n) {
-        const int32_t minDpi = cls->GetInt(s.partId, s.stateId, skinprop::kMinDpi1 + n, 0);
+        const int32_t minDpi = record.minDpi[n];
         if (minDpi > 0 && useOf(skinprop::kImageFile1 + n)) dpis.insert(minDpi);
       }
     }
     const std::string sectionName = SkinSectionName(s.classId, s.partId, s.stateId);
     for (const int32_t dpi : dpis) {
-      const SkinPartImage r = ResolvePartImage(*cls, s.partId, s.stateId, dpi);
+      const SkinPartImage& r = ResolvePartImage(*cls, s.partId, s.stateId, dpi);
       std::string why;
       const SkinImageUse* at = named;
       if (r.undrawn == SkinUndrawn::kNoImageNamed) {

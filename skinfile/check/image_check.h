@@ -1,13 +1,13 @@
 // The image part of the skin author's check: every image a property names and every image
-// resource, decoded by the engine's own decoders and measured against the properties that
-// cut and stretch it.
+// resource, decoded by the container as a load decodes it (within the skin's image
+// budget) and measured against the part records that cut and stretch it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "check_finding.h"
 #include "definition_check.h"
-#include "skin_check.h"
 
 class CSkinManagerResourceFile;
 class CSkinManagerSchema;

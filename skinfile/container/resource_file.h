@@ -60,8 +60,6 @@ std::u16string SkinImageKey(std::u16string_view name);
 // when given, receives the unit at which that "[File." starts.
 std::u16string SelectDefinitionName(SkinBytes themesIni, size_t* markerUnit = nullptr);
 
-class CSkinManagerSchema;
-
 // Held through std::shared_ptr: each schema made from it keeps it alive.
 class CSkinManagerResourceFile : public SkinSource,
                                  public SkinResources,
@@ -97,9 +95,6 @@ class CSkinManagerResourceFile : public SkinSource,
   // decoded (nor charged) a second time.
   std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override;
 
-  // A new, empty schema reading from this container; null when the container is not
-  // held by a std::shared_ptr. `screen` answers the font rule and must outlive the schema.
-  std::shared_ptr<CSkinManagerSchema> CreateSchema(const SkinScreen& screen);
 
   SkinBytes FindByTypeName(std::u16string_view type, std::u16string_view name) const override;
   SkinBytes FindByTypeId(uint16_t type, std::u16string_view name) const override;
@@ -110,10 +105,10 @@ class CSkinManagerResourceFile : public SkinSource,
     imageLoader_ = std::move(loader);
     ForgetImages();
   }
-  // Whether 32-bit images are premultiplied at load: the schema's flag, which the load
-  // sequence hands over once the definition is read (set by default). Images decoded
-  // under the other rule are forgotten; classes that still hold one keep it alive.
-  void SetPremultiplyAlpha(bool premultiply) {
+  // Whether 32-bit images are premultiplied at load: the rule of the definition, which the
+  // schema reading it hands over once it is read (set by default). Images decoded under
+  // the other rule are forgotten; classes that still hold one keep it alive.
+  void SetPremultiplyAlpha(bool premultiply) override {
     if (premultiply != premultiplyAlpha_) ForgetImages();
     premultiplyAlpha_ = premultiply;
   }

@@ -10,6 +10,8 @@
 
 namespace fs = std::filesystem;
 
+static_assert(kMaxSkinPackBytes == kMaxSkinFileBytes, "a packed skin must be one the engine opens");
+
 namespace {
 
 constexpr uint16_t kBitmapFileHeaderSize = 14;
@@ -233,7 +235,7 @@ std::u16string SkinResourceNameForPath(const fs::path& relative) {
   return PeUpcase(NormaliseResourceName(name));
 }
 
-bool CollectSkinFiles(const fs::path& folder, SkinPackResult& result) {
+bool CollectSkinFiles(const fs::path& folder, SkinPackResult& result, uint64_t byteLimit) {
   result = {};
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
@@ -256,6 +258,24 @@ bool CollectSkinFiles(const fs::path& folder, SkinPackResult& result) {
     return false;
   }
   std::sort(files.begin(), files.end());
+
+  // The engine opens a skin file of at most kMaxSkinFileBytes: files that add up to more
+  // cannot make one, so they are refused before any is read.
+  uint64_t total = 0;
+  for (const fs::path& relative : files) {
+    if (KindOf(relative) == SkinFileKind::kOther) continue;
+    const uintmax_t size = fs::file_size(folder / relative, ec);
+    if (ec) {
+      result.error = Utf8(relative) + ": cannot read the file";
+      return false;
+    }
+    total += uint64_t(size);
+    if (total > byteLimit) {
+      result.error = Utf8(folder) + ": the skin files add up to more than " + std::to_string(byteLimit >> 20) +
+                     " MiB (at " + Utf8(relative) + "), the largest skin file the engine opens";
+      return false;
+    }
+  }
 
   std::map<std::u16string, std::string> owners;  // resource name → file that took it
   for (const fs::path& relative : files) {
@@ -318,8 +338,8 @@ bool CollectSkinFiles(const fs::path& folder, SkinPackResult& result) {
   return true;
 }
 
-bool CollectSkinFolder(const fs::path& folder, SkinPackResult& result) {
-  if (!CollectSkinFiles(folder, result)) return false;
+bool CollectSkinFolder(const fs::path& folder, SkinPackResult& result, uint64_t byteLimit) {
+  if (!CollectSkinFiles(folder, result, byteLimit)) return false;
 
   // The packed skin must open: THEMES_INI must select a definition that is here.
   const auto find = [&](std::u16string_view name) -> const PeResource* {
@@ -348,10 +368,10 @@ bool CollectSkinFolder(const fs::path& folder, SkinPackResult& result) {
 }
 
 bool PackSkinFolder(const fs::path& folder, const fs::path& out, PeMachine machine,
-                    SkinPackResult& result) {
-  if (!CollectSkinFolder(folder, result)) return false;
+                    SkinPackResult& result, uint64_t byteLimit) {
+  if (!CollectSkinFolder(folder, result, byteLimit)) return false;
   std::string error;
-  const std::vector<uint8_t> image = WritePeResourceModule(result.resources, machine, error);
+  const std::vector<uint8_t> image = WritePeSkinModule(result.resources, machine, error, byteLimit);
   if (image.empty()) {
     result.error = Utf8(folder) + ": " + error;
     return false;
@@ -364,4 +384,15 @@ bool PackSkinFolder(const fs::path& folder, const fs::path& out, PeMachine machi
     return false;
   }
   return true;
+}
+
+std::vector<uint8_t> WritePeSkinModule(const std::vector<PeResource>& resources, PeMachine machine,
+                                       std::string& error, uint64_t byteLimit) {
+  std::vector<uint8_t> image = WritePeResourceModule(resources, machine, error);
+  if (!image.empty() && image.size() > byteLimit) {
+    error = "the packed skin would be " + std::to_string(image.size()) + " bytes, more than the " +
+            std::to_string(byteLimit >> 20) + " MiB of the largest skin file the engine opens";
+    image.clear();
+  }
+  return image;
 }

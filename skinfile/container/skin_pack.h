@@ -17,6 +17,11 @@
 
 #include "pe_writer.h"
 
+// The largest skin file the engine opens (kMaxSkinFileBytes of resource_file.h, which
+// this header leaves out: it is read by Windows code that includes windows.h first,
+// whose LoadImage macro would rename the container's LoadImage).
+constexpr uint64_t kMaxSkinPackBytes = uint64_t(256) << 20;
+
 // UTF-8 text (an optional byte-order mark dropped) as the container stores it: UTF-16LE
 // with every line end (LF, CR LF or CR alone) written CR LF, and a last line without a
 // line end given one, since the line reader never hands out an unterminated line.
@@ -43,15 +48,24 @@ struct SkinPackResult {
 };
 
 // Reads and converts every skin file below `folder` (hidden files and folders left out).
-// Fails when a file cannot be read or converted or two files get one name; whether the
-// files make a skin that loads is not asked.
-bool CollectSkinFiles(const std::filesystem::path& folder, SkinPackResult& result);
+// Fails when a file cannot be read or converted or two files get one name, and, before
+// reading any, when the skin files add up to more than `byteLimit` (the largest skin
+// file the engine opens; tests give a smaller one); whether the files make a skin that
+// loads is not asked.
+bool CollectSkinFiles(const std::filesystem::path& folder, SkinPackResult& result,
+                      uint64_t byteLimit = kMaxSkinPackBytes);
 
 // CollectSkinFiles, then the check that the skin opens. Fails when
 // the folder holds no themes.ini, when themes.ini selects no definition present in the
 // folder, or when a file cannot be read or converted or two files get one name.
-bool CollectSkinFolder(const std::filesystem::path& folder, SkinPackResult& result);
+bool CollectSkinFolder(const std::filesystem::path& folder, SkinPackResult& result,
+                       uint64_t byteLimit = kMaxSkinPackBytes);
+
+// The module of a skin's resources (WritePeResourceModule), refused with `error` (an
+// empty result) when it is larger than `byteLimit`: the engine would not open it.
+std::vector<uint8_t> WritePeSkinModule(const std::vector<PeResource>& resources, PeMachine machine,
+                                       std::string& error, uint64_t byteLimit = kMaxSkinPackBytes);
 
 // CollectSkinFolder, then writes the container to `out`.
 bool PackSkinFolder(const std::filesystem::path& folder, const std::filesystem::path& out,
-                    PeMachine machine, SkinPackResult& result);
+                    PeMachine machine, SkinPackResult& result, uint64_t byteLimit = kMaxSkinPackBytes);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "resource_file.h"
+#include "resource_file.h"  // SkinImageKey: one image cache entry for every spelling
 #include "skin_text.h"
 
 namespace {
@@ -222,6 +222,8 @@ SkinStatus CSkinManagerSchema::ReadProperties(SkinDefinitionSink* sink) {
       alphaLevel == 255) {
     premultiplyAlpha_ = false;
   }
+  // The rule is decided here only; the source that decodes the images keeps to it.
+  if (source_) source_->SetPremultiplyAlpha(premultiplyAlpha_);
   return kSkinOk;
 }
 
@@ -326,6 +328,7 @@ CSkinManagerClass::CSkinManagerClass(CSkinManagerSchema& schema, std::u16string 
 const CSkinManagerSchemaProperty* CSkinManagerClass::Lookup(int partId, int stateId,
                                                             int propertyId,
                                                             SkinValueType type) {
+  ++lookups_;
   const uint32_t key = SkinCacheKey(partId, stateId, propertyId);
   if (const CSkinManagerSchemaProperty* const* entry = cache_.Find(key)) {
     // The kind is checked on every hit: an entry made by one getter must not hand its
@@ -401,10 +404,3 @@ CSkinImage* CSkinManagerClass::GetImage(std::u16string_view name) {
   return result;
 }
 
-// Defined with the schema, not the container: the container knows nothing of the
-// definition layer above it.
-std::shared_ptr<CSkinManagerSchema> CSkinManagerResourceFile::CreateSchema(const SkinScreen& screen) {
-  std::shared_ptr<CSkinManagerResourceFile> self = weak_from_this().lock();
-  if (!self) return nullptr;
-  return std::make_shared<CSkinManagerSchema>(std::move(self), screen);
-}

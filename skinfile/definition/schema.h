@@ -46,6 +46,15 @@ constexpr SkinKeyFields DecodeSkinPropertyKey(uint32_t key) {
 }
 
 class CSkinManagerSchema;
+
+// What a layer above derives from a class's properties (the drawing's part records),
+// kept with the class so that it is made once per skin and dropped with it, and dropped
+// too whenever the lookups it was made from start over.
+class SkinClassDerived {
+ public:
+  virtual ~SkinClassDerived() = default;
+};
+
 // System colours, fonts and sizes of the skin, made and refreshed by the metrics code.
 class CSkinManagerMetrics;
 
@@ -86,11 +95,24 @@ class CSkinManagerClass {
   CSkinImage* GetImage(std::u16string_view name);
 
   // Forgets the cached property lookups (the records they point to are about to go).
-  void ClearPropertyCache() { cache_.Clear(); }
+  void ClearPropertyCache() {
+    cache_.Clear();
+    derived_.reset();
+  }
   // Forgets the loaded images (the text that named them is about to go).
-  void ClearImages() { images_.clear(); }
+  void ClearImages() {
+    images_.clear();
+    derived_.reset();
+  }
+
+  // The derived data kept with the class; null until a layer above sets it.
+  SkinClassDerived* Derived() const { return derived_.get(); }
+  void SetDerived(std::unique_ptr<SkinClassDerived> derived) { derived_ = std::move(derived); }
   // Entries in the property cache, absent marks included.
   size_t CachedEntries() const { return cache_.Size(); }
+  // Property lookups asked of this accessor since it was made, cached or not: what one
+  // draw costs in lookups is the difference across it.
+  uint64_t LookupCount() const { return lookups_; }
 
  private:
   CSkinManagerSchema* schema_;
@@ -99,6 +121,8 @@ class CSkinManagerClass {
   // Cache key to record; a null record is the absent mark.
   FlatU32Map<const CSkinManagerSchemaProperty*> cache_;
   std::map<std::u16string, std::shared_ptr<CSkinImage>, std::less<>> images_;
+  uint64_t lookups_ = 0;
+  std::unique_ptr<SkinClassDerived> derived_;
 };
 
 class CSkinManagerSchema {
@@ -136,7 +160,8 @@ class CSkinManagerSchema {
   CSkinManagerClass* GetClass(std::u16string_view className);
 
   // Cleared by the definition when Documentation (or Globals) ALPHALEVEL is 255; the image
-  // loader then keeps 32-bit pixels as stored instead of premultiplying them.
+  // loader then keeps 32-bit pixels as stored instead of premultiplying them. Each read
+  // tells the source the rule it decided (SkinSource::SetPremultiplyAlpha).
   bool PremultiplyAlpha() const { return premultiplyAlpha_; }
   int GlobalsClassId() const { return globalsClassId_; }
   int WindowClassId() const { return windowClassId_; }

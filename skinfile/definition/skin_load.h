@@ -10,6 +10,11 @@
 
 class SkinDefinitionSink;
 
+// A new, empty schema reading from `file`; null when the container is not held by a
+// std::shared_ptr (the schema keeps it alive). `screen` answers the font rule and must
+// outlive the schema.
+std::shared_ptr<CSkinManagerSchema> CreateSchema(CSkinManagerResourceFile& file, const SkinScreen& screen);
+
 // The schema of `file`'s definition, read through `sink` when one is given (it hears
 // every header and property line). Null when `file` is null. `screen` answers the font
 // rule and must outlive the schema.

@@ -39,14 +39,16 @@ SkinRect Offset(const SkinRect& r, int32_t dx, int32_t dy) {
 
 }  // namespace
 
-void CSkinImage::CreateSolidRectArray(int32_t imageCount, bool horizontal, const SkinRect& sizingMargins) {
-  if (!HasBitmap() || imageCount < 1 || analysed_ || drawn_) return;
+void CSkinImage::CreateSolidRectArray(int32_t imageCount, bool horizontal, const SkinRect& sizingMargins,
+                                      SkinImageDrawState* state) {
+  SkinImageDrawState& s = state ? *state : own_;
+  if (!HasBitmap() || imageCount < 1 || s.analysed || s.drawn) return;
   if (imageCount == 1) horizontal = false;
-  analysed_ = true;
-  solidRects_.clear();
+  s.analysed = true;
+  s.solidRects.clear();
   // Frames side by side are not analysed.
   if (horizontal) return;
-  // The image has never been drawn, so it is not mirrored: its pixels are as loaded.
+  // Regions are in the image's unmirrored pixel coordinates, as every rectangle of it is.
   const int32_t ml = sizingMargins.left, mt = sizingMargins.top, mr = sizingMargins.right,
                 mb = sizingMargins.bottom;
   if (ml == 0 && mt == 0 && mr == 0 && mb == 0) return;
@@ -57,15 +59,15 @@ void CSkinImage::CreateSolidRectArray(int32_t imageCount, bool horizontal, const
   const int32_t frames = frameHeight == 0 ? 1 : imageCount;
   for (int32_t k = 0; k < frames; ++k) {
     const int32_t t = k * frameHeight, b = (k + 1) * frameHeight;
-    CheckSolidRect({0, t + mt, ml, b - mb});          // middle of the left edge
-    CheckSolidRect({ml, t, width - mr, t + mt});      // middle of the top edge
-    CheckSolidRect({ml, b - mb, width - mr, b});      // middle of the bottom edge
-    CheckSolidRect({ml, t + mt, width - mr, b - mb});  // centre
+    CheckSolidRect({0, t + mt, ml, b - mb}, s);          // middle of the left edge
+    CheckSolidRect({ml, t, width - mr, t + mt}, s);      // middle of the top edge
+    CheckSolidRect({ml, b - mb, width - mr, b}, s);      // middle of the bottom edge
+    CheckSolidRect({ml, t + mt, width - mr, b - mb}, s);  // centre
     // The middle of the right edge is not examined.
   }
 }
 
-void CSkinImage::CheckSolidRect(const SkinRect& r) {
+void CSkinImage::CheckSolidRect(const SkinRect& r, SkinImageDrawState& state) const {
   // Right and bottom must stay strictly inside the image: a rectangle that reaches its
   // right or bottom edge is not examined.
   if (!(0 <= r.left && r.left < r.right && r.right < bitmap_.width)) return;
@@ -74,20 +76,22 @@ void CSkinImage::CheckSolidRect(const SkinRect& r) {
   for (int32_t x = r.left; x < r.right; ++x)
     for (int32_t y = r.top; y < r.bottom; ++y)
       if (bitmap_.Row(y)[x] != first) return;
-  solidRects_.push_back({r, RegionColor(first, alpha_)});
+  state.solidRects.push_back({r, RegionColor(first, alpha_)});
 }
 
-const SOLIDRECT* CSkinImage::FindSolidRect(const SkinRect& srcRect) const {
-  for (const SOLIDRECT& region : solidRects_)
+const SOLIDRECT* CSkinImage::FindSolidRect(const SkinRect& srcRect, const SkinImageDrawState* state) const {
+  for (const SOLIDRECT& region : (state ? *state : own_).solidRects)
     if (Contains(region.rc, srcRect)) return &region;
   return nullptr;
 }
 
 void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                            const SkinRect& sizingMargins, SkinColor transparentColor, int sizingType,
-                           bool borderOnly, const SkinRect* destMargins, int32_t tileTo, int32_t tileFrom) {
+                           bool borderOnly, const SkinRect* destMargins, int32_t tileTo, int32_t tileFrom,
+                           SkinImageDrawState* state) {
+  SkinImageDrawState& s = state ? *state : own_;
   if (int64_t(srcRect.bottom) - srcRect.top < int64_t(sizingMargins.top) + sizingMargins.bottom) return;
-  if (const SOLIDRECT* solid = FindSolidRect(srcRect)) {
+  if (const SOLIDRECT* solid = FindSolidRect(srcRect, &s)) {
     const SkinColor color = solid->clr & 0x00FFFFFFu;
     if (!alpha_) {
       if (color != transparentColor) target.FillSolidRect(destRect, color);
@@ -101,7 +105,8 @@ void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const 
     }
   }
   if (transparentColor == kNoColor || alpha_) {
-    DrawSizedImage(target, destRect, srcRect, sizingMargins, sizingType, borderOnly, destMargins, tileTo, tileFrom);
+    DrawSizedImage(target, destRect, srcRect, sizingMargins, sizingType, borderOnly, destMargins, tileTo, tileFrom,
+                   &s);
     return;
   }
 
@@ -109,7 +114,7 @@ void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const 
   // surface of the target's layout, then copy all but that colour. The scratch covers
   // only the visible part of destRect, so a huge destination costs no memory; the
   // sampling depends only on the rectangles, so the pixels are those of a full-size one.
-  drawn_ = true;
+  s.drawn = true;
   if (!Drawable(destRect)) return;
   const SkinRect visible = Intersect(destRect, target.ClipRect());
   if (visible.IsEmpty()) return;
@@ -117,16 +122,18 @@ void CSkinImage::DrawImage(SkinSurface& target, const SkinRect& destRect, const 
   scratch.SetLayout(target.GetLayout());
   scratch.FillSolidRect({0, 0, visible.Width(), visible.Height()}, transparentColor);
   DrawSizedImage(scratch, Offset(destRect, -visible.left, -visible.top), srcRect, sizingMargins, sizingType,
-                 borderOnly, destMargins, tileTo, tileFrom);
+                 borderOnly, destMargins, tileTo, tileFrom, &s);
   target.TransparentBlt(visible, scratch.Pixmap(), {0, 0, visible.Width(), visible.Height()}, transparentColor);
 }
 
 void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                                 const SkinRect& sizingMargins, int sizingType, bool borderOnly,
-                                const SkinRect* destMargins, int32_t tileTo, int32_t tileFrom) {
+                                const SkinRect* destMargins, int32_t tileTo, int32_t tileFrom,
+                                SkinImageDrawState* state) {
+  SkinImageDrawState& s = state ? *state : own_;
   if (!HasBitmap() || int64_t(srcRect.bottom) - srcRect.top < int64_t(sizingMargins.top) + sizingMargins.bottom)
     return;
-  drawn_ = true;
+  s.drawn = true;
   if (!Drawable(destRect) || !Drawable(srcRect) || !Drawable(sizingMargins) ||
       (destMargins != nullptr && !Drawable(*destMargins)))
     return;
@@ -140,7 +147,7 @@ void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, c
   const bool rtl = target.GetLayout() == SkinLayout::kRightToLeft;
   SkinPixmap source{bitmap_.pixels.data(), bitmap_.width, bitmap_.height, bitmap_.width,
                     SkinLayout::kLeftToRight, false};
-  const bool showMirrored = mirror_;
+  const bool showMirrored = s.mirror;
   // Mirrored: every piece is copied from left-to-right pixels onto the right-to-left
   // target, which mirrors the whole drawing (mirrored pixels are read turned back).
   // Not mirrored: the drawing is made left to right into the device columns that the
@@ -163,15 +170,16 @@ void CSkinImage::DrawSizedImage(SkinSurface& target, const SkinRect& destRect, c
     if (piece.corner)
       DrawImagePart(target, piece.dest, source, piece.source);
     else
-      DrawImageTile(target, piece.dest, source, piece.source, piece.tileFlags, tileTo, tileFrom);
+      DrawImageTile(target, piece.dest, source, piece.source, piece.tileFlags, tileTo, tileFrom, &s);
   }
 }
 
 void CSkinImage::DrawImageTile(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
-                               const SkinRect& srcRect, unsigned tileFlags, int32_t tileTo, int32_t tileFrom) {
+                               const SkinRect& srcRect, unsigned tileFlags, int32_t tileTo, int32_t tileFrom,
+                               const SkinImageDrawState* state) {
   if (destRect.IsEmpty() || srcRect.IsEmpty() || !Drawable(destRect) || !Drawable(srcRect)) return;
   // A piece inside a single-colour region is a fill.
-  if (const SOLIDRECT* solid = FindSolidRect(srcRect)) {
+  if (const SOLIDRECT* solid = FindSolidRect(srcRect, state)) {
     const SkinColor color = solid->clr & 0x00FFFFFFu;
     if (!alpha_) {
       target.FillSolidRect(destRect, color);

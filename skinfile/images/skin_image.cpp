@@ -1,5 +1,6 @@
 #include "skin_image.h"
 
+#include <atomic>
 #include <utility>
 
 #include "bitmap_decoder.h"
@@ -44,7 +45,12 @@ bool LoadBitmapResource(const SkinResources& resources, std::u16string_view name
   return true;
 }
 
+// Pixel bytes every LoadFromResource of the process has decoded.
+std::atomic<uint64_t> decodedBytes{0};
+
 }  // namespace
+
+uint64_t SkinDecodedImageBytes() { return decodedBytes.load(std::memory_order_relaxed); }
 
 uint64_t ImageLoadCost(const SkinResources& resources, std::u16string_view name) {
   // The same choice as LoadBitmapResource. A PNG's first chunk is IHDR (after the 8-byte
@@ -81,6 +87,7 @@ bool CSkinImage::LoadFromResource(const SkinResources& resources, std::u16string
     return false;
   }
   source_ = source;
+  decodedBytes.fetch_add(uint64_t(bitmap.pixels.size()) * 4, std::memory_order_relaxed);
   bool alpha = false;
   if (source.alphaChannel) alpha = premultiply ? PremultiplyAlpha(bitmap) : true;
   SetBitmap(std::move(bitmap), alpha);

@@ -24,6 +24,10 @@ struct SOLIDRECT {
 // The container charges it to the skin's image budget.
 uint64_t ImageLoadCost(const SkinResources& resources, std::u16string_view name);
 
+// The pixel bytes (4 a pixel) that LoadFromResource has decoded in this process, in all:
+// what a task such as the skin check decodes is the difference across it.
+uint64_t SkinDecodedImageBytes();
+
 // The sizing types of the skin's SIZINGTYPE property.
 constexpr int kSizingTrueSize = 0;
 constexpr int kSizingStretch = 1;
@@ -37,6 +41,17 @@ struct SkinImageSource {
   bool alphaChannel = false;
   // A PNG had transparency and a background colour (bKGD) it was composed onto.
   bool alphaFlattened = false;
+};
+
+// What drawing an image leaves behind for whoever draws it next: the mirror flag it was
+// last asked for, whether it has been drawn, and its single-colour regions, found once
+// before its first draw. An image decoded once is shared by every class that names it,
+// so each class keeps its own: one class's drawing never changes what another sees.
+struct SkinImageDrawState {
+  bool mirror = true;  // MIRRORIMAGE: shown mirrored on right-to-left surfaces
+  bool drawn = false;
+  bool analysed = false;
+  std::vector<SOLIDRECT> solidRects;
 };
 
 class CSkinImage {
@@ -75,21 +90,25 @@ class CSkinImage {
   // Margins are four widths in image pixels held in a rectangle's fields: left, top,
   // right, bottom. Rectangles of the image are in its unmirrored pixel coordinates.
 
+  // Every drawing operation takes the draw state of its caller (`state`), or, given
+  // none, the image's own: a class's drawing passes the one it keeps for this image.
+
   // Whether the image appears mirrored on right-to-left surfaces (MIRRORIMAGE; the
   // background drawing sets it before each draw). TRUE at creation.
-  void SetMirror(bool mirror) { mirror_ = mirror; }
-  bool GetMirror() const { return mirror_; }
-  bool IsDrawn() const { return drawn_; }
+  void SetMirror(bool mirror) { own_.mirror = mirror; }
+  bool GetMirror() const { return own_.mirror; }
+  bool IsDrawn() const { return own_.drawn; }
   bool IsMirrored() const { return mirrored_; }
-  bool IsAnalysed() const { return analysed_; }
-  const std::vector<SOLIDRECT>& SolidRects() const { return solidRects_; }
+  bool IsAnalysed() const { return own_.analysed; }
+  const std::vector<SOLIDRECT>& SolidRects() const { return own_.solidRects; }
 
   // The one-time single-colour analysis of vertically stacked frames, run before the
   // first draw only: for each frame, the middles of its left, top and bottom edges and
   // its centre are recorded when they hold one colour.
-  void CreateSolidRectArray(int32_t imageCount, bool horizontal, const SkinRect& sizingMargins);
+  void CreateSolidRectArray(int32_t imageCount, bool horizontal, const SkinRect& sizingMargins,
+                            SkinImageDrawState* state = nullptr);
   // The first recorded region that contains srcRect entirely, or null.
-  const SOLIDRECT* FindSolidRect(const SkinRect& srcRect) const;
+  const SOLIDRECT* FindSolidRect(const SkinRect& srcRect, const SkinImageDrawState* state = nullptr) const;
 
   // Draws srcRect of the image into destRect: nine pieces by the sizing margins,
   // stretched or tiled (sizingType), the centre left out when borderOnly, pixels of
@@ -99,14 +118,17 @@ class CSkinImage {
   // drawn for one DPI and shown at another tiles at the scale its corners are drawn at.
   void DrawImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                  const SkinRect& sizingMargins, SkinColor transparentColor, int sizingType, bool borderOnly,
-                 const SkinRect* destMargins = nullptr, int32_t tileTo = 1, int32_t tileFrom = 1);
+                 const SkinRect* destMargins = nullptr, int32_t tileTo = 1, int32_t tileFrom = 1,
+                 SkinImageDrawState* state = nullptr);
   // The nine-piece drawing without transparent colour.
   void DrawSizedImage(SkinSurface& target, const SkinRect& destRect, const SkinRect& srcRect,
                       const SkinRect& sizingMargins, int sizingType, bool borderOnly,
-                      const SkinRect* destMargins = nullptr, int32_t tileTo = 1, int32_t tileFrom = 1);
+                      const SkinRect* destMargins = nullptr, int32_t tileTo = 1, int32_t tileFrom = 1,
+                      SkinImageDrawState* state = nullptr);
   // One piece, stretched (tileFlags 0) or tiled (SkinSurface::TileFlags).
   void DrawImageTile(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
-                     const SkinRect& srcRect, unsigned tileFlags, int32_t tileTo = 1, int32_t tileFrom = 1);
+                     const SkinRect& srcRect, unsigned tileFlags, int32_t tileTo = 1, int32_t tileFrom = 1,
+                     const SkinImageDrawState* state = nullptr);
   // One copy: blended for an alpha image, copied (stretched when the sizes differ) for
   // an opaque one.
   void DrawImagePart(SkinSurface& target, const SkinRect& destRect, const SkinPixmap& source,
@@ -115,14 +137,11 @@ class CSkinImage {
   void MirrorBitmap();
 
  private:
-  void CheckSolidRect(const SkinRect& rect);
+  void CheckSolidRect(const SkinRect& rect, SkinImageDrawState& state) const;
 
-  bool mirror_ = true;
   SkinBitmap bitmap_;
   bool alpha_ = false;
   SkinImageSource source_;
-  bool drawn_ = false;
   bool mirrored_ = false;
-  bool analysed_ = false;
-  std::vector<SOLIDRECT> solidRects_;
+  SkinImageDrawState own_;
 };

@@ -13,6 +13,7 @@
 #include "schema.h"
 #include "skin_check.h"
 #include "skin_image.h"
+#include "skin_load.h"
 #include "skin_text.h"
 #include "surface.h"
 
@@ -57,7 +58,7 @@ Bytes RedRgbPng(uint32_t width, uint32_t height, bool background = false) {
 // What the engine draws for a part of a class on a white surface.
 struct EngineDrawing {
   explicit EngineDrawing(const std::shared_ptr<CSkinManagerResourceFile>& file)
-      : schema(file->CreateSchema(screen)) {
+      : schema(CreateSchema(*file, screen)) {
     schema->ReadProperties();
   }
   void Draw(SkinSurface& surface, const char16_t* className, int part, int state, int32_t dpi = kSkinBaseDpi) {

@@ -11,6 +11,7 @@
 #include "pe_writer.h"
 #include "resource_file.h"
 #include "schema.h"
+#include "skin_load.h"
 #include "skin_image.h"
 #include "utf16_bytes.h"
 
@@ -195,7 +196,7 @@ TEST(ResourceFileOpen, SchemaReadsTheDefinitionAndKeepsTheContainerAlive) {
   {
     auto file = std::make_shared<CSkinManagerResourceFile>();
     ASSERT_TRUE(file->OpenBytes(DefinitionModule(T(u"[Button]\r\nTextColor = 1 2 3\r\n"))));
-    schema = file->CreateSchema(screen);
+    schema = CreateSchema(*file, screen);
   }
   ASSERT_NE(nullptr, schema);
   EXPECT_EQ(kSkinOk, schema->ReadProperties());
@@ -203,7 +204,30 @@ TEST(ResourceFileOpen, SchemaReadsTheDefinitionAndKeepsTheContainerAlive) {
   EXPECT_EQ(1u, schema->PropertyCount());
 
   CSkinManagerResourceFile unshared;
-  EXPECT_EQ(nullptr, unshared.CreateSchema(screen));
+  EXPECT_EQ(nullptr, CreateSchema(unshared, screen));
+}
+
+// The definition decides the alpha rule and the container decodes by it, however the
+// schema was made: reading the text tells the container.
+TEST(ResourceFileOpen, ReadingTellsTheContainerTheAlphaRule) {
+  const struct {
+    const char16_t* text;
+    bool premultiply;
+  } cases[] = {
+      {u"[Documentation]\r\nAlphaLevel = 255\r\n", false},
+      {u"[Globals]\r\nAlphaLevel = 255\r\n", false},
+      {u"[Documentation]\r\nAlphaLevel = 254\r\n", true},
+  };
+  const FixedScreen screen;
+  for (const auto& c : cases) {
+    auto file = std::make_shared<CSkinManagerResourceFile>();
+    ASSERT_TRUE(file->OpenBytes(DefinitionModule(T(c.text))));
+    const std::shared_ptr<CSkinManagerSchema> schema = CreateSchema(*file, screen);
+    ASSERT_NE(nullptr, schema);
+    schema->ReadProperties();
+    EXPECT_EQ(c.premultiply, schema->PremultiplyAlpha());
+    EXPECT_EQ(c.premultiply, file->PremultiplyAlpha());
+  }
 }
 
 TEST(ResourceFileOpen, CloseForgetsTextAndResources) {

@@ -319,4 +319,41 @@ TEST_F(SkinPackFolder, RefusesWhatIsNotAFolder) {
   EXPECT_EQ((dir_ / "missing").generic_string() + ": not a folder", result.error);
 }
 
+// Skin files that add up to more than the largest skin file the engine opens are refused
+// before any is read: a folder of 300 MiB (a sparse file, nothing written) at the
+// engine's own limit, and small files against a smaller limit.
+struct SizeLimitCase {
+  const char* name;
+  uint64_t sparseBytes;  // the size of big.png, a sparse file
+  uint64_t limit;
+  bool packs;
+};
+
+const SizeLimitCase kSizeLimits[] = {
+    {"SparseFolderOverTheEngineLimit", uint64_t(300) << 20, kMaxSkinFileBytes, false},
+    {"SmallFilesOverASmallLimit", 600, 512, false},
+    {"FilesWithinTheLimitButNotTheirModule", 100, 200, false},
+    {"WithinTheLimit", 100, 65536, true},
+};
+
+class SkinPackSizeLimit : public SkinPackFolder, public testing::WithParamInterface<SizeLimitCase> {};
+
+TEST_P(SkinPackSizeLimit, RefusesWhatTheEngineWouldNotOpen) {
+  const SizeLimitCase& c = GetParam();
+  Write("themes.ini", "[File.A]\n");
+  Write("a.ini", "[Button]\nImageFile = big.png\n");
+  Write("big.png", "");
+  fs::resize_file(dir_ / "big.png", c.sparseBytes);
+  SkinPackResult result;
+  const bool packed = PackSkinFolder(dir_, root_ / "out.style", PeMachine::kI386, result, c.limit);
+  EXPECT_EQ(c.packs, packed) << result.error;
+  if (!packed) {
+    EXPECT_NE(std::string::npos, result.error.find(std::to_string(c.limit >> 20) + " MiB")) << result.error;
+    EXPECT_FALSE(fs::exists(root_ / "out.style"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkinPackSizeLimit, testing::ValuesIn(kSizeLimits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

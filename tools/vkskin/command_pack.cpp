@@ -57,7 +57,7 @@ int RunPack(const std::vector<std::string>& args, VkOutput& io) {
     return kVkExitFindings;
   }
 
-  const std::vector<uint8_t> image = WritePeResourceModule(result.resources, machine, error);
+  const std::vector<uint8_t> image = WritePeSkinModule(result.resources, machine, error);
   std::ofstream file(std::filesystem::path(paths[1]), std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
   file.close();

@@ -60,7 +60,7 @@ std::string VkCheckedSkin::FileOf(const std::string& resource) const {
 bool VkCheckCollected(const std::string& folder, const SkinPackResult& files, PeMachine machine,
                       const std::u16string& theme, VkCheckedSkin& checked, std::string& error) {
   checked.input = folder;
-  std::vector<uint8_t> module = WritePeResourceModule(files.resources, machine, error);
+  std::vector<uint8_t> module = WritePeSkinModule(files.resources, machine, error);
   if (module.empty()) return false;
   // A missing themes.ini is itself a finding; it points where the file belongs.
   checked.sourceFiles["THEMES_INI"] = Utf8(fs::path(folder) / "themes.ini");
