@@ -180,7 +180,7 @@ bool PaintPopupItem(CSkinManager& manager, PaintBuffer& buffer, const PopupItemP
   return true;
 }
 
-bool PaintPopupBorders(CSkinManager& manager, PaintBuffer& buffer, SIZE size, const RECT& inner, int dpi) {
+bool PaintPopupBorders(CSkinManager& manager, PaintBuffer& buffer, SIZE size, int dpi) {
   if (!buffer.Begin(size.cx, size.cy)) return false;
   SkinSurface& s = buffer.Surface();
   CSkinManagerClass* menu = MenuClass(manager);
@@ -190,7 +190,7 @@ bool PaintPopupBorders(CSkinManager& manager, PaintBuffer& buffer, SIZE size, co
   if (menu != nullptr && SkinGivesPart(*menu, p.background)) DrawThemeBackground(s, *menu, p.background, 0, whole, dpi);
   if (menu != nullptr && SkinGivesPart(*menu, p.borders)) {
     DrawThemeBackground(s, *menu, p.borders, 0, whole, dpi);
-  } else if (inner.left > 0 || inner.top > 0) {
+  } else {
     // A one-pixel frame in the shadow colour, as flat menus have.
     const COLORREF edge = MenuColor(manager, COLOR_BTNSHADOW);
     const int t = std::max(1, ScaleToDpi(1, dpi));

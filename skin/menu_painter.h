@@ -41,11 +41,11 @@ struct PopupItemPaint {
 // Draws the item into the buffer, sized to the item; false when the buffer cannot be made.
 bool PaintPopupItem(CSkinManager& manager, PaintBuffer& buffer, const PopupItemPaint& item);
 
-// Draws the popup's border into the buffer, sized `size` (the whole popup window, or the
-// band the system leaves around the items): POPUPBORDERS where given, else a one-pixel
-// frame in the skin's shadow colour over its background; `inner` (buffer coordinates)
-// is where the items lie and is drawn too, with the popup's background.
-bool PaintPopupBorders(CSkinManager& manager, PaintBuffer& buffer, SIZE size, const RECT& inner, int dpi);
+// Draws the popup's edge into the buffer, sized `size` (the whole popup window, or its
+// client area where the system draws its border inside it): the popup's background with
+// POPUPBORDERS over it, or a one-pixel frame in the skin's shadow colour where the skin
+// gives none. The caller copies only the band around the items.
+bool PaintPopupBorders(CSkinManager& manager, PaintBuffer& buffer, SIZE size, int dpi);
 
 // The skin's menu background colour.
 COLORREF PopupMenuColor(CSkinManager& manager);

@@ -58,7 +58,7 @@ RECT SkinnedMenuWindow::ItemArea() {
 
 void SkinnedMenuWindow::PaintBand(HDC dc, SIZE size, const RECT& inner) {
   PaintBuffer& buffer = Manager().Buffer();
-  if (!PaintPopupBorders(Manager(), buffer, size, inner, WindowDpi(Hwnd()))) return;
+  if (!PaintPopupBorders(Manager(), buffer, size, WindowDpi(Hwnd()))) return;
   const int saved = ::SaveDC(dc);
   ::ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
   buffer.CopyTo(dc);

@@ -298,3 +298,88 @@ INSTANTIATE_TEST_SUITE_P(Skins, TooltipLook,
                          [](const testing::TestParamInfo<TooltipCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- The menu as the user opens and runs it --------------------------------------------
+
+// The dialog's messages from the system menu's loop, seen by a subclass above the skin's.
+struct MenuRun {
+  WNDPROC previous = nullptr;
+  HWND popup = nullptr;          // the menu's window, as the loop tells at its first idle moment
+  std::vector<uint32_t> pixels;  // the popup window's pixels on the screen then
+  SIZE size{};
+  std::vector<UINT> keys;        // posted, one per idle moment
+  size_t next = 0;
+  UINT command = 0;              // the WM_SYSCOMMAND the menu sent
+};
+MenuRun* g_run = nullptr;
+
+LRESULT CALLBACK RunProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && g_run->popup == nullptr) {
+    g_run->popup = reinterpret_cast<HWND>(lParam);
+    ::UpdateWindow(g_run->popup);
+    RECT r{};
+    ::GetWindowRect(g_run->popup, &r);
+    g_run->size = SIZE{r.right - r.left, r.bottom - r.top};
+    DibTarget shot(g_run->size.cx, g_run->size.cy, 0);
+    HDC screen = ::GetDC(nullptr);
+    ::BitBlt(shot.Dc(), 0, 0, g_run->size.cx, g_run->size.cy, screen, r.left, r.top, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    g_run->pixels = shot.Pixels();
+  }
+  if (msg == WM_ENTERIDLE && wParam == MSGF_MENU && g_run->next < g_run->keys.size())
+    ::PostMessageW(hwnd, WM_KEYDOWN, g_run->keys[g_run->next++], 0);
+  if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == kAboutId) {
+    g_run->command = UINT(wParam & 0xFFF0);
+    return 0;
+  }
+  return ::CallWindowProcW(g_run->previous, hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+struct KeyRunCase {
+  const char* name;
+  std::vector<UINT> keys;
+};
+
+class SystemMenuKeys : public PopupLook, public testing::WithParamInterface<KeyRunCase> {};
+
+TEST_P(SystemMenuKeys, TheKeyboardRunsTheAboutItemOfTheOpenSkinnedMenu) {
+  Load("red");
+  HWND hwnd = MakeDialog();
+  HMENU menu = ::GetSystemMenu(hwnd, FALSE);
+  // Only the About item answers A, as on Windows (Wine adds an "&About Wine" item).
+  for (int i = ::GetMenuItemCount(menu) - 1; i >= 0; --i) {
+    wchar_t text[128] = {};
+    ::GetMenuStringW(menu, UINT(i), text, 128, MF_BYPOSITION);
+    if (::GetMenuItemID(menu, i) != kAboutId && std::wstring(text).find(L"&A") != std::wstring::npos)
+      ::DeleteMenu(menu, UINT(i), MF_BYPOSITION);
+  }
+  ::ShowWindow(hwnd, SW_SHOW);
+  ::SetForegroundWindow(hwnd);
+  MenuRun run;
+  run.keys = GetParam().keys;
+  g_run = &run;
+  run.previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RunProc)));
+  // Alt+Space.
+  ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_KEYMENU, L' ');
+  // The chosen item's command is posted once the menu has closed.
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+  ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(run.previous));
+  g_run = nullptr;
+  ASSERT_NE(nullptr, run.popup) << "the menu did not open";
+  EXPECT_EQ(kAboutId, run.command);
+  // The popup on the screen: the skin's red under its items.
+  int red = 0;
+  for (uint32_t p : run.pixels) red += p == kRed;
+  EXPECT_GT(red, int(run.pixels.size()) / 3) << run.size.cx << " x " << run.size.cy;
+  EXPECT_FALSE(Items(menu)[0].type & MFT_OWNERDRAW) << "the items are given back when the menu closes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SystemMenuKeys,
+                         testing::Values(KeyRunCase{"UpToTheLastItemAndEnter", {VK_UP, VK_RETURN}},
+                                         KeyRunCase{"Mnemonic", {'A'}}),
+                         [](const testing::TestParamInfo<KeyRunCase>& i) { return std::string(i.param.name); });
