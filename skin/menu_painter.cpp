@@ -14,12 +14,12 @@
 namespace {
 
 // Sizes at 96 DPI, as the system's flat menus space their items.
-constexpr int kTextPadX = 6;           // between the gutter and the text, and after it
-constexpr int kTextPadY = 4;           // above and below the text
-constexpr int kShortcutGap = 24;       // between the text and its shortcut
-constexpr int kArrowWidth = 16;        // the submenu arrow's column
-constexpr int kGutterPad = 3;          // around the check mark in the gutter
-constexpr int kSeparatorHeight = 7;    // without a separator image
+constexpr int kTextPadX = 6;         // between the gutter and the text, and after it
+constexpr int kTextPadY = 4;         // above and below the text
+constexpr int kShortcutGap = 24;     // between the text and its shortcut
+constexpr int kArrowWidth = 16;      // the submenu arrow's column
+constexpr int kGutterPad = 3;        // around the check mark in the gutter
+constexpr int kSeparatorHeight = 7;  // without a separator image
 
 SkinRect ToSkin(const RECT& r) { return SkinRect{r.left, r.top, r.right, r.bottom}; }
 
@@ -119,7 +119,8 @@ bool PaintPopupItem(CSkinManager& manager, PaintBuffer& buffer, const PopupItemP
                         dpi);
   const int gutter = GutterWidth(menu, dpi);
   const RECT gutterRect{0, 0, gutter, h};
-  if (menu != nullptr && SkinGivesPart(*menu, p.gutter)) DrawThemeBackground(s, *menu, p.gutter, 0, ToSkin(gutterRect), dpi);
+  if (menu != nullptr && SkinGivesPart(*menu, p.gutter))
+    DrawThemeBackground(s, *menu, p.gutter, 0, ToSkin(gutterRect), dpi);
 
   if (item.separator) {
     const RECT line{gutter, 0, w, h};
@@ -132,7 +133,8 @@ bool PaintPopupItem(CSkinManager& manager, PaintBuffer& buffer, const PopupItemP
     return true;
   }
 
-  const int state = item.disabled ? (item.hot ? p.itemDisabledHot : p.itemDisabled) : (item.hot ? p.itemHot : p.itemNormal);
+  const int state =
+      item.disabled ? (item.hot ? p.itemDisabledHot : p.itemDisabled) : (item.hot ? p.itemHot : p.itemNormal);
   const bool itemImage = menu != nullptr && SkinGivesPart(*menu, p.item, state);
   if (itemImage) {
     DrawThemeBackground(s, *menu, p.item, state, ToSkin(whole), dpi);

@@ -35,8 +35,8 @@ struct PopupItemPaint {
   bool hidePrefix = false;  // keyboard cues off: mnemonics not underlined
   HFONT font = nullptr;
   int dpi = 96;
-  RECT rect{};        // the item in the popup's client area
-  SIZE popupSize{};   // the popup's client area, over which its background lies
+  RECT rect{};       // the item in the popup's client area
+  SIZE popupSize{};  // the popup's client area, over which its background lies
 };
 // Draws the item into the buffer, sized to the item; false when the buffer cannot be made.
 bool PaintPopupItem(CSkinManager& manager, PaintBuffer& buffer, const PopupItemPaint& item);

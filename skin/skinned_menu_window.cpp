@@ -102,8 +102,7 @@ LRESULT SkinnedMenuWindow::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       const HWND hwnd = Hwnd();
       SIZE size{};
       const RECT client = ClientInWindow(hwnd, size);
-      if ((lParam & PRF_NONCLIENT) && HasBorder(client, size))
-        PaintBand(reinterpret_cast<HDC>(wParam), size, client);
+      if ((lParam & PRF_NONCLIENT) && HasBorder(client, size)) PaintBand(reinterpret_cast<HDC>(wParam), size, client);
       return result;
     }
     default:

@@ -33,7 +33,8 @@ bool StatusFont(CSkinManager& manager, LOGFONTW& font) {
 
 // The part's content margins at `dpi` (three pixels, then one, where the skin gives none).
 RECT Margins(CSkinManagerClass& cls, int dpi) {
-  const SkinRect m = cls.GetRect(PopupParts().tooltip, PopupParts().tooltipNormal, skinprop::kContentMargins, 3, 1, 3, 1);
+  const SkinRect m =
+      cls.GetRect(PopupParts().tooltip, PopupParts().tooltipNormal, skinprop::kContentMargins, 3, 1, 3, 1);
   return RECT{ScaleToDpi(m.left, dpi), ScaleToDpi(m.top, dpi), ScaleToDpi(m.right, dpi), ScaleToDpi(m.bottom, dpi)};
 }
 
@@ -88,7 +89,8 @@ void SkinnedTooltip::PaintWindow(HDC dc) {
   const PopupPartIds& p = PopupParts();
   const int dpi = WindowDpi(hwnd);
   const CSkinWindowsMetrics* metrics = manager.Metrics();
-  const COLORREF back = metrics ? metrics->Color(COLOR_INFOBK, ::GetSysColor(COLOR_INFOBK)) : ::GetSysColor(COLOR_INFOBK);
+  const COLORREF back =
+      metrics ? metrics->Color(COLOR_INFOBK, ::GetSysColor(COLOR_INFOBK)) : ::GetSysColor(COLOR_INFOBK);
   buffer.Surface().FillSolidRect(SkinRect{0, 0, w, h}, back);
   DrawThemeBackground(buffer.Surface(), cls, p.tooltip, p.tooltipNormal, SkinRect{0, 0, w, h}, dpi);
   PaintBuffer::Sync();

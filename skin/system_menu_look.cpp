@@ -52,7 +52,9 @@ wchar_t Mnemonic(const std::wstring& text) {
   return 0;
 }
 
-wchar_t Upper(wchar_t c) { return wchar_t(reinterpret_cast<ULONG_PTR>(::CharUpperW(reinterpret_cast<LPWSTR>(ULONG_PTR(c))))); }
+wchar_t Upper(wchar_t c) {
+  return wchar_t(reinterpret_cast<ULONG_PTR>(::CharUpperW(reinterpret_cast<LPWSTR>(ULONG_PTR(c)))));
+}
 
 }  // namespace
 
@@ -79,16 +81,17 @@ void SystemMenuLook::AfterInitMenuPopup(HMENU menu, bool systemMenu) {
     item.type = info.fType;
     item.data = info.dwItemData;
     item.submenu = info.hSubMenu != nullptr;
-    item.text = (info.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW)) ? std::wstring() : ItemText(menu, UINT(i));
+    item.ours = !(info.fType & (MFT_BITMAP | MFT_OWNERDRAW));
+    item.text = item.ours && !(info.fType & MFT_SEPARATOR) ? ItemText(menu, UINT(i)) : std::wstring();
   }
   menu_ = menu;
   for (int i = 0; i < count; ++i) {
     const Item& item = items_[size_t(i)];
-    if (item.type & MFT_OWNERDRAW) continue;  // another's drawing: left as it is
+    if (!item.ours) continue;  // another's drawing or a picture: left as it is
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE | MIIM_DATA;
-    info.fType = (item.type & ~UINT(MFT_BITMAP)) | MFT_OWNERDRAW;
+    info.fType = item.type | MFT_OWNERDRAW;
     info.dwItemData = reinterpret_cast<ULONG_PTR>(&item);
     ::SetMenuItemInfoW(menu, UINT(i), TRUE, &info);
   }
@@ -114,13 +117,13 @@ void SystemMenuLook::Restore() {
   if (::IsMenu(menu)) {
     for (size_t i = 0; i < items_.size(); ++i) {
       const Item& item = items_[i];
-      if (item.type & MFT_OWNERDRAW) continue;
+      if (!item.ours) continue;
       MENUITEMINFOW info{};
       info.cbSize = sizeof info;
       info.fMask = MIIM_FTYPE | MIIM_DATA;
       info.fType = item.type;
       info.dwItemData = item.data;
-      if (!(item.type & (MFT_SEPARATOR | MFT_BITMAP))) {
+      if (!(item.type & MFT_SEPARATOR)) {
         info.fMask |= MIIM_STRING;
         info.dwTypeData = const_cast<wchar_t*>(item.text.c_str());
       }
@@ -135,7 +138,7 @@ void SystemMenuLook::Restore() {
 const SystemMenuLook::Item* SystemMenuLook::ItemOf(ULONG_PTR data) const {
   if (menu_ == nullptr) return nullptr;
   for (const Item& item : items_)
-    if (reinterpret_cast<ULONG_PTR>(&item) == data && !(item.type & MFT_OWNERDRAW)) return &item;
+    if (reinterpret_cast<ULONG_PTR>(&item) == data && item.ours) return &item;
   return nullptr;
 }
 
@@ -222,7 +225,7 @@ std::optional<LRESULT> SystemMenuLook::MenuChar(wchar_t key, HMENU menu) {
     const Item& item = items_[i];
     const UINT state = ::GetMenuState(menu, UINT(i), MF_BYPOSITION);
     if (state != UINT(-1) && (state & MF_HILITE)) hot = i;
-    if (item.type & (MFT_SEPARATOR | MFT_OWNERDRAW)) continue;
+    if (!item.ours || (item.type & MFT_SEPARATOR)) continue;
     const wchar_t mnemonic = Mnemonic(item.text);
     if (mnemonic != 0 && Upper(mnemonic) == wanted) matches.push_back(i);
   }

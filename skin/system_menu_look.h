@@ -44,6 +44,7 @@ class SystemMenuLook {
     UINT type = 0;
     ULONG_PTR data = 0;
     bool submenu = false;
+    bool ours = false;  // drawn here: not another's owner-drawn or bitmap item
   };
   const Item* ItemOf(ULONG_PTR data) const;
   HFONT Font(int dpi);

@@ -48,8 +48,9 @@ class PopupLook : public testing::Test {
   void SetUp() override {
     dir = skintest::TestFolder("vk-popup-look-test");
     ASSERT_TRUE(skintest::PackSkin(dir / "red", dir / "red.style", kRedSkin));
-    ASSERT_TRUE(skintest::PackSkin(dir / "states", dir / "states.style", kItemStatesSkin,
-                                   {{"item.bmp", skintest::StackedBmp(8, 24, {0x000011, 0x000022, 0x000033, 0x000044})}}));
+    ASSERT_TRUE(
+        skintest::PackSkin(dir / "states", dir / "states.style", kItemStatesSkin,
+                           {{"item.bmp", skintest::StackedBmp(8, 24, {0x000011, 0x000022, 0x000033, 0x000044})}}));
     ASSERT_TRUE(skintest::PackSkin(dir / "plain", dir / "plain.style", kPlainSkin));
   }
   void TearDown() override {
@@ -69,8 +70,8 @@ class PopupLook : public testing::Test {
   // A captioned dialog whose system menu ends with the program's About item, as the main
   // dialog's does.
   HWND MakeDialog() {
-    HWND hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME, L"#32770", L"Test", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100,
-                                  100, 240, 160, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd = ::CreateWindowExW(WS_EX_DLGMODALFRAME, L"#32770", L"Test", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100,
+                                  240, 160, nullptr, nullptr, nullptr, nullptr);
     windows.push_back(hwnd);
     HMENU menu = ::GetSystemMenu(hwnd, FALSE);
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -81,7 +82,8 @@ class PopupLook : public testing::Test {
     ::SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(::GetSystemMenu(hwnd, FALSE)), MAKELPARAM(0, TRUE));
   }
   static void Close(HWND hwnd) {
-    ::SendMessageW(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(::GetSystemMenu(hwnd, FALSE)), MAKELPARAM(0, TRUE));
+    ::SendMessageW(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(::GetSystemMenu(hwnd, FALSE)),
+                   MAKELPARAM(0, TRUE));
   }
   static std::vector<MenuItemState> Items(HMENU menu) {
     std::vector<MenuItemState> items;
@@ -192,8 +194,8 @@ TEST_P(SystemMenuItemState, EachStateDrawsItsFrame) {
   Load("states");
   HWND hwnd = MakeDialog();
   Open(hwnd);
-  EXPECT_EQ(GetParam().color, DrawnPixel(hwnd, Position(::GetSystemMenu(hwnd, FALSE), kAboutId), GetParam().state,
-                                         POINT{155, 2}));
+  EXPECT_EQ(GetParam().color,
+            DrawnPixel(hwnd, Position(::GetSystemMenu(hwnd, FALSE), kAboutId), GetParam().state, POINT{155, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SystemMenuItemState,
@@ -309,9 +311,9 @@ struct MenuRun {
   HWND popup = nullptr;          // the menu's window, as the loop tells at its first idle moment
   std::vector<uint32_t> pixels;  // the popup window's pixels on the screen then
   SIZE size{};
-  std::vector<UINT> keys;        // posted, one per idle moment
+  std::vector<UINT> keys;  // posted, one per idle moment
   size_t next = 0;
-  UINT command = 0;              // the WM_SYSCOMMAND the menu sent
+  UINT command = 0;  // the WM_SYSCOMMAND the menu sent
 };
 MenuRun* g_run = nullptr;
 
@@ -362,7 +364,8 @@ TEST_P(SystemMenuKeys, TheKeyboardRunsTheAboutItemOfTheOpenSkinnedMenu) {
   MenuRun run;
   run.keys = GetParam().keys;
   g_run = &run;
-  run.previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RunProc)));
+  run.previous =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RunProc)));
   // Alt+Space.
   ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_KEYMENU, L' ');
   // The chosen item's command is posted once the menu has closed.
