@@ -250,6 +250,48 @@ def push_button(border, fill, ring=None):
     return img
 
 
+MENU_OUTLINE = (190, 196, 204)
+MENU_LINE = (224, 227, 231)
+TIP_OUTLINE = ACTIVE["outline"]
+TIP_FILL = ACTIVE["body"]
+
+
+def popup_borders():
+    """8 x 8: the popup menu's one-pixel outline, clear inside (margins 2, 2, 2, 2)."""
+    w, edge = px(8), px(1)
+    img = Canvas(w, w)
+    for x0, y0, x1, y1 in ((0, 0, w, edge), (0, w - edge, w, w), (0, 0, edge, w), (w - edge, 0, w, w)):
+        img.rect(x0, y0, x1, y1, MENU_OUTLINE)
+    return img
+
+
+def popup_item(fill, alpha):
+    """20 x 24: a menu item; a rounded plate inset from the popup's sides when lit
+    (margins 5, 5, 5, 5)."""
+    img = Canvas(px(20), px(24))
+    if alpha > 0:
+        inset = px(2)
+        img.fill(rounded(inset, px(1), img.width - inset, img.height - px(1), 3 * scale), fill, alpha)
+    return img
+
+
+def popup_separator():
+    """20 x 7: a thin line across the middle, the popup's background around it."""
+    img = Canvas(px(20), px(7))
+    y = img.height // 2
+    img.rect(0, y, img.width, y + px(1), MENU_LINE)
+    return img
+
+
+def tooltip():
+    """12 x 12: the caption's slate with its outline (margins 2, 2, 2, 2)."""
+    w, edge = px(12), px(1)
+    img = Canvas(w, w)
+    img.rect(0, 0, w, w, TIP_OUTLINE)
+    img.rect(edge, edge, w - edge, w - edge, TIP_FILL)
+    return img
+
+
 def images():
     """The images at the DPI being drawn, by name."""
     states = [ACTIVE, INACTIVE]
@@ -279,6 +321,13 @@ def images():
             push_button((216, 220, 225), (246, 247, 249)),
             push_button(ACCENT, (255, 255, 255), ring=ACCENT_PALE),
         ]),
+        # Popup menus: the outline, items (normal, hot, disabled, disabled and hot), the
+        # separator. The tooltip: one frame for NORMAL and LINK.
+        "popup_borders": popup_borders(),
+        "popup_item": stack([popup_item(white, 0), popup_item(ACCENT, 1.0), popup_item(white, 0),
+                             popup_item((232, 235, 239), 1.0)]),
+        "popup_separator": popup_separator(),
+        "tooltip": tooltip(),
     }
 
 

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "skin_environment.h"
 #include "static_text_format.h"
 
 namespace {
@@ -154,6 +155,20 @@ RECT CHyperLink::GetTextExtent() const {
   return visible;
 }
 
+COLORREF CHyperLink::CurrentColor() const {
+  // The fixed colours may vanish on a high-contrast background; the user's hot-track
+  // colour is meant for links there. Hovering then shows in the selection colours.
+  if (GetSkinEnvironment().HighContrast())
+    return ::GetSysColor(m_bHover ? COLOR_HIGHLIGHTTEXT : COLOR_HOTLIGHT);
+  return m_bHover ? m_crHover : (m_bVisited ? m_crVisited : m_crLink);
+}
+
+bool CHyperLink::HoverBackground(COLORREF& color) const {
+  if (!m_bHover || !GetSkinEnvironment().HighContrast()) return false;
+  color = ::GetSysColor(COLOR_HIGHLIGHT);
+  return true;
+}
+
 void CHyperLink::Draw(HDC dc) {
   RECT client{};
   GetClientRect(&client);
@@ -164,6 +179,12 @@ void CHyperLink::Draw(HDC dc) {
     background = reinterpret_cast<HBRUSH>(
         ::SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_hWnd)));
   ::FillRect(dc, &client, background ? background : ::GetSysColorBrush(COLOR_BTNFACE));
+  if (COLORREF hover; HoverBackground(hover)) {
+    const RECT extent = GetTextExtent();
+    const COLORREF before = ::SetBkColor(dc, hover);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &extent, nullptr, 0, nullptr);
+    ::SetBkColor(dc, before);
+  }
 
   const int oldMode = ::SetBkMode(dc, TRANSPARENT);
   const COLORREF oldColor = ::SetTextColor(dc, CurrentColor());

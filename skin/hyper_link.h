@@ -1,7 +1,9 @@
 // CHyperLink: a static text control that works as a link. It draws its text in the link
 // colour (the visited colour once opened, the hover colour while the pointer is over the
 // text), shows the hand cursor and a tooltip with the address, and opens the address
-// with the shell when the text is clicked.
+// with the shell when the text is clicked. In high contrast its colours are the user's:
+// the hot-track colour for the link, visited or not, and the selection colours while
+// the pointer is over it.
 #pragma once
 
 #include "afxwin.h"
@@ -67,7 +69,9 @@ class CHyperLink : public CStatic {
   BOOL OnSetCursor(HWND window, UINT hitTest, UINT message);
 
  private:
-  COLORREF CurrentColor() const { return m_bHover ? m_crHover : (m_bVisited ? m_crVisited : m_crLink); }
+  // The text's colour now, and the colour behind the text (none: the parent's background).
+  COLORREF CurrentColor() const;
+  bool HoverBackground(COLORREF& color) const;
   UINT TextFormat() const;
   std::wstring Text() const;
   void Draw(HDC dc);

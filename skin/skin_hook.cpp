@@ -5,7 +5,9 @@
 #include "skin_manager.h"
 #include "skinned_button.h"
 #include "skinned_dialog.h"
+#include "skinned_menu_window.h"
 #include "skinned_static.h"
+#include "skinned_tooltip.h"
 
 namespace {
 
@@ -54,5 +56,7 @@ SkinnedWindow* SkinWindow(CSkinManager& manager, HWND hwnd, CREATESTRUCTW* creat
   if (IsClass(hwnd, L"#32770")) return Make<SkinnedDialog>(manager, hwnd);
   if (IsClass(hwnd, L"Button") && SkinnedButton::Draws(style)) return Make<SkinnedButton>(manager, hwnd);
   if (IsClass(hwnd, L"Static") && SkinnedStatic::Draws(style)) return Make<SkinnedStatic>(manager, hwnd);
+  if (IsClass(hwnd, L"#32768")) return Make<SkinnedMenuWindow>(manager, hwnd);  // popup menus
+  if (IsClass(hwnd, L"tooltips_class32")) return Make<SkinnedTooltip>(manager, hwnd);
   return nullptr;
 }

@@ -17,6 +17,7 @@ void WithdrawSkinHook(CSkinManager* manager);
 bool SkinHookInstalled();
 
 // Makes the skinned object for a window the skin draws (dialogs, push buttons, static
-// texts and icons), attached to it; null for other windows. `create` is the window's
-// creation record when it is being created, null for an existing window.
+// texts and icons, popup menus, tooltips), attached to it; null for other windows.
+// `create` is the window's creation record when it is being created, null for an
+// existing window.
 SkinnedWindow* SkinWindow(CSkinManager& manager, HWND hwnd, CREATESTRUCTW* create);

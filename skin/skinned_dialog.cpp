@@ -39,6 +39,8 @@ void SkinnedDialog::Print(HDC dc, LPARAM flags) {
 }
 
 LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The system menu's items we draw stay ours until it closes, also if the skin goes off.
+  if (const auto handled = menu_.OnMessage(msg, wParam, lParam)) return *handled;
   if (!Skinned()) return Default(msg, wParam, lParam);
   const bool frame = frame_.Drawn();
   if (frame && msg == WM_NCACTIVATE) {
@@ -98,7 +100,16 @@ LRESULT SkinnedDialog::Proc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (::IsWindow(hwnd) && SkinnedWindow::FromHandle(hwnd) == this) frame_.AfterChange(msg);
       return result;
     }
-    case WM_INITMENUPOPUP:
+    case WM_INITMENUPOPUP: {
+      const HWND hwnd = Hwnd();
+      const LRESULT result = Default(msg, wParam, lParam);
+      if (!::IsWindow(hwnd) || SkinnedWindow::FromHandle(hwnd) != this) return result;
+      frame_.AfterChange(msg);
+      // The system menu, also when opened as a plain popup (by a right click on the caption).
+      const auto menu = reinterpret_cast<HMENU>(wParam);
+      menu_.AfterInitMenuPopup(menu, HIWORD(lParam) != 0 || menu == ::GetSystemMenu(hwnd, FALSE));
+      return result;
+    }
     case WM_SYSCOMMAND: {
       // The window may be gone afterwards (SC_CLOSE), and this object with it.
       const HWND hwnd = Hwnd();
@@ -120,6 +131,7 @@ void SkinnedDialog::FollowFrameOwner() {
 }
 
 void SkinnedDialog::OnSkinChanged(bool, bool now) {
+  menu_.Restore();
   background_.Reset();
   FollowFrameOwner();
   frame_.OnSkinChanged(now);

@@ -6,11 +6,12 @@
 #include "dialog_background.h"
 #include "dialog_frame.h"
 #include "skinned_window.h"
+#include "system_menu_look.h"
 
 class SkinnedDialog : public SkinnedWindow {
  public:
   explicit SkinnedDialog(CSkinManager& manager)
-      : SkinnedWindow(manager), frame_(*this, manager), background_(*this, manager) {}
+      : SkinnedWindow(manager), frame_(*this, manager), background_(*this, manager), menu_(*this, manager) {}
 
   // Whether the frame is the skin's (a skin in force and a caption).
   bool DrawsFrame() const { return frame_.Drawn(); }
@@ -37,4 +38,5 @@ class SkinnedDialog : public SkinnedWindow {
   DialogFrame frame_;
   bool frameLeftToSkin_ = false;  // the system's frame drawing is off
   DialogBackground background_;
+  SystemMenuLook menu_;  // the system menu, drawn after the skin while open
 };

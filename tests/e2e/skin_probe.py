@@ -15,6 +15,7 @@ skin images read through ImageMagick (convert ... ppm:- / pam:-).
                                                 (X, Y) along its row and its column: "w h"
   skin_probe.py near R G B  R2 G2 B2 [TOL]      exit 0 when the colours differ by at most TOL
   skin_probe.py among R G B FILE [TOL]          exit 0 when the colour is within TOL of one in FILE
+  skin_probe.py count IMAGE R G B [TOL]         how many pixels are within TOL of the colour
   skin_probe.py changed A B X Y W H             where two pictures of one size differ inside the
                                                 rectangle: "left top right bottom" relative to
                                                 it, or "none"
@@ -140,6 +141,10 @@ def main(argv):
         tol = int(argv[6]) if len(argv) > 6 else 3
         with open(argv[5]) as f:
             return 0 if any(near(a, line.split(), tol) for line in f if line.strip()) else 1
+    elif cmd == "count":
+        c = argv[3:6]
+        tol = int(argv[6]) if len(argv) > 6 else 3
+        print(sum(1 for row in read(argv[2]) for p in row if near(p, c, tol)))
     elif cmd == "changed":
         a, b = read(argv[2]), read(argv[3])
         x0, y0, w, h = (int(v) for v in argv[4:8])

@@ -4,7 +4,9 @@
 # on a display of its own, driven by xdotool. Screenshots of the main dialog, the About
 # box and a warning box in both looks go to $VK_BINARY_DIR/screenshots; pixel probes
 # find the skin's images in the caption, in the buttons, in a button under the pointer
-# and in a held one. A corrupt skin file gives the system's look and a working program.
+# and in a held one; the system menu, opened and run from the keyboard, shows the skin's
+# hot item, and the About box's link its tooltip in the skin's colours. A corrupt skin
+# file gives the system's look (menu and tooltip included) and a working program.
 # At 96, 144 and 192 DPI (LogPixels set for each run in a prefix of its own, a copy of
 # the tests' one kept in the build folder), the caption band, the frame, the icon and
 # the close button are their 96-DPI sizes times DPI / 96.
@@ -118,21 +120,71 @@ finish() {
   desktop_pid=
 }
 
-# Opens the About box from the system menu, screenshots it, closes it.
+# Screenshot of an area of the screen (X Y W H) to $shots/NAME.png.
+shoot_area() {
+  import -window root -crop "${3}x${4}+${1}+${2}" +repage "$shots/$5.png"
+}
+# Pixels of the popup item's hot frame in a screenshot, and of the tooltip's colour.
+hot_item_pixels() {
+  # shellcheck disable=SC2046
+  probe count "$1" $(probe frame "$images/popup_item.png" 4 1) 6
+}
+tooltip_pixels() {
+  # shellcheck disable=SC2046
+  probe count "$1" $(probe frame "$images/tooltip.png" 1 0) 6
+}
+
+# Opens the About box from the system menu with the keyboard (Up from the first item
+# wraps to the last one, the About item, and Enter runs it), with screenshots of the menu
+# with that item hot, of the box, and of the area under the box's link before and while
+# the pointer rests on it (its tooltip); closes the box. Sets menu_hot (the hot item's
+# pixels in the menu's shot) and tip_pixels (the tooltip colour's pixels the pointer
+# brought), for the caller to judge.
 about_box() {
+  menu_hot=0 tip_pixels=0
   xdotool mousemove $((mx + mw / 2)) $((my + 8)) click 1
   sleep 0.5
   xdotool key alt+space
   sleep 1
-  xdotool key Up Return
+  xdotool key Up
+  sleep 1
+  # The menu opens at the client area's top left, over the dialog.
+  shoot_area "$mx" "$my" "$mw" "$mh" "$1-menu"
+  menu_hot=$(hot_item_pixels "$shots/$1-menu.png")
+  xdotool key Return
   if a=$(find_window "关于"); then
     sleep 1
     shoot "$a" "$1-about"
+    local ax ay aw ah lx ly before
+    read -r ax ay aw ah < <(geometry "$a")
+    # The link: dialog units 44, 25 (8 high) of the 198 x 53 box.
+    lx=$((ax + aw * 52 / 198)) ly=$((ay + ah - aw * 24 / 198 - 4))
+    shoot_area $((ax + 8)) "$ly" $((aw - 16)) $((aw / 3)) probe-tip
+    before=$(tooltip_pixels "$shots/probe-tip.png")
+    xdotool mousemove "$lx" "$ly"
+    sleep 0.3
+    xdotool mousemove $((lx + 2)) "$ly"
+    sleep 2.5
+    shoot_area $((ax + 8)) "$ly" $((aw - 16)) $((aw / 3)) "$1-tooltip"
+    tip_pixels=$(($(tooltip_pixels "$shots/$1-tooltip.png") - before))
+    xdotool mousemove "$ax" $((ay + ah + 40))
     xdotool key Escape
     sleep 1
   else
     fail "$1: no About box"
   fi
+}
+# The menu and the tooltip in the skin's look (true) or the system's (false).
+expect_popups() {
+  local min_hot=$((600 * ${3:-96} / 96)) min_tip=$((300 * ${3:-96} / 96))
+  if $2; then
+    [ "$menu_hot" -ge "$min_hot" ] || fail "$1: the menu's hot item is not the skin's ($menu_hot pixels)"
+    [ "$tip_pixels" -ge "$min_tip" ] || fail "$1: the link's tooltip is not the skin's ($tip_pixels pixels)"
+  else
+    [ "$menu_hot" -lt "$min_hot" ] || fail "$1: the menu shows the skin's hot item ($menu_hot pixels)"
+    [ "$tip_pixels" -lt "$min_tip" ] || fail "$1: the tooltip shows the skin's colour ($tip_pixels pixels)"
+  fi
+  echo "$1: menu hot item $menu_hot pixels, tooltip $tip_pixels pixels"
 }
 
 # Clicks the forced-shutdown button, screenshots the warning, answers No.
@@ -189,6 +241,7 @@ if start "$work/house" house; then
     "$(probe pixel "$shots/house-close-hot.png" $((close_x - 9)) "$close_y")" \
     "$(probe frame "$images/close_button.png" 4 1)"
   about_box house
+  expect_popups house true
   warning_box house
   # Dragged by the caption, the window follows the pointer.
   xdotool mousemove $((mx + mw / 3)) $((my + ct / 2)) mousedown 1
@@ -274,6 +327,7 @@ for dpi in 96 144 192; do
       done
     fi
     about_box "house-$dpi"
+    expect_popups "house-$dpi" true "$dpi"
     warning_box "house-$dpi"
     finish "house-$dpi"
   fi
@@ -297,11 +351,12 @@ for look in system corrupt; do
   sleep 1
   expect_not_near "$look hot button" "$(pixel_at "$main" "$(button_x)" "$(button_y 52)")" "$hot"
   about_box "$look"
+  expect_popups "$look" false
   if [ "$look" = system ]; then warning_box "$look"; fi
   finish "$look"
 done
 
-rm -f "$shots/probe-tmp.png"
+rm -f "$shots/probe-tmp.png" "$shots/probe-tip.png"
 echo "screenshots in $shots"
 [ "$failures" -eq 0 ] || { echo "$failures probe(s) failed"; exit 1; }
 echo "all probes passed"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hyper_link.h"
+#include "skin_environment.h"
 
 namespace {
 
@@ -253,6 +254,44 @@ TEST_F(HyperLinkTest, DrawsInTheLinkHoverAndVisitedColours) {
   EXPECT_TRUE(link.IsVisited());
   EXPECT_GT(CountOf(kVisited), 20);
   EXPECT_EQ(0, CountOf(kLink));
+}
+
+// The system as it is, with high contrast on.
+class HighContrastOn : public SkinEnvironment {
+ public:
+  int ScreenBitsPerPixel() override { return 32; }
+  bool LibraryLoads(const wchar_t*) override { return true; }
+  bool KernelExports(const char*) override { return true; }
+  bool HighContrast() override { return true; }
+
+ private:
+  ScopedSkinEnvironment m_installed{*this};
+};
+
+TEST_F(HyperLinkTest, HighContrastDrawsTheHotTrackColourAndHoverInTheSelectionColours) {
+  const HighContrastOn contrast;
+  Attach();
+  link.SetLinkColors(kLink, kVisited, kHover);
+  const COLORREF hotTrack = ::GetSysColor(COLOR_HOTLIGHT);
+  ASSERT_NE(hotTrack, ::GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_GT(CountOf(hotTrack), 20);
+  EXPECT_EQ(0, CountOf(kLink));
+
+  link.cursor = OnScreen(InText());
+  ::SendMessageW(staticWnd, WM_MOUSEMOVE, 0, At(InText()));
+  ASSERT_TRUE(link.IsHovering());
+  const RECT extent = link.GetTextExtent();
+  // The text's box in the selection colour, the text on it in the selection's text colour.
+  EXPECT_GT(CountOf(::GetSysColor(COLOR_HIGHLIGHT)), (extent.right - extent.left) * (extent.bottom - extent.top) / 2);
+  EXPECT_GT(CountOf(::GetSysColor(COLOR_HIGHLIGHTTEXT)), 20);
+  EXPECT_EQ(0, CountOf(kHover));
+
+  link.cursor = {-10000, -10000};
+  PumpFor(100);
+  link.FollowLink();
+  ASSERT_TRUE(link.IsVisited());
+  EXPECT_GT(CountOf(hotTrack), 20);
+  EXPECT_EQ(0, CountOf(kVisited));
 }
 
 TEST_F(HyperLinkTest, HandCursorOnlyOverTheText) {
