@@ -174,17 +174,28 @@ def write_png(path, canvas):
 
 # ---- The parts ------------------------------------------------------------------------
 
+# The caption's top corners are rounded by this radius (96 DPI pixels); the pixels
+# outside the arc are transparent.
+CAPTION_RADIUS = 4
+
+
+def top_rounded(x0, y0, x1, y1, radius):
+    """Inside test of a rectangle whose two top corners are rounded."""
+    rounded_shape = rounded(x0, y0, x1, y1 + radius, radius)
+    return lambda fx, fy: x0 <= fx <= x1 and y0 <= fy <= y1 and rounded_shape(fx, fy)
+
+
 def caption_frame(c):
-    """12 x 30: outline left, right and top, a soft vertical gradient, the line at the
-    bottom (sizing margins 1, 1, 1, 2)."""
+    """12 x 30: outline left, right and top with the top corners rounded, a soft vertical
+    gradient, the line at the bottom (sizing margins 5, 5, 5, 2)."""
     w, h, line, edge = px(12), px(30), px(2), px(1)
+    radius = CAPTION_RADIUS * scale
     img = Canvas(w, h)
-    for y in range(h):
-        color = mix(c["top"], c["body"], (y - edge) / (h - line - 2 * edge)) if y < h - line else c["line"]
-        img.rect(0, y, w, y + 1, color)
-    img.rect(0, 0, w, edge, c["outline"])
-    img.rect(0, 0, edge, h, c["outline"])
-    img.rect(w - edge, 0, w, h, c["outline"])
+    img.fill(top_rounded(0, 0, w, h, radius), c["outline"])
+    inner = top_rounded(edge, edge, w - edge, h, radius - edge)
+    for y in range(edge, h - line):
+        img.fill(inner, mix(c["top"], c["body"], (y - edge) / (h - line - 2 * edge)), box=(0, y, w, y + 1))
+    img.rect(edge, h - line, w - edge, h, c["line"])
     return img
 
 
@@ -226,15 +237,6 @@ def glyph(shape, color):
 
 CLOSE_SHAPE = union(segment(2.0, 2.0, 8.0, 8.0, 1.35), segment(8.0, 2.0, 2.0, 8.0, 1.35))
 MIN_SHAPE = segment(1.5, 5.5, 8.5, 5.5, 1.2)
-
-
-def sys_glyph(color_fill, color_mark):
-    """A small accent tile with a light mark: the program's sign in the caption."""
-    img = Canvas(px(10), px(10))
-    tile, mark = rounded(0.5, 0.5, 9.5, 9.5, 2.2), rounded(3.0, 3.0, 7.0, 7.0, 1.2)
-    img.fill(lambda fx, fy: tile(fx / scale, fy / scale), color_fill)
-    img.fill(lambda fx, fy: mark(fx / scale, fy / scale), color_mark)
-    return img
 
 
 def push_button(border, fill, ring=None):
@@ -311,8 +313,6 @@ def images():
                                caption_button((160, 36, 36), 1.0), caption_button(white, 0)]),
         "close_glyph": stack([glyph(CLOSE_SHAPE, c) for c in glyph_colors]),
         "min_glyph": stack([glyph(MIN_SHAPE, c) for c in glyph_colors]),
-        "sys_glyph": stack([sys_glyph(ACCENT, white), sys_glyph((104, 166, 236), white),
-                            sys_glyph(ACCENT_DARK, white), sys_glyph((96, 104, 116), (150, 156, 164))]),
         # Push button: normal, hot, pressed, disabled, defaulted.
         "push_button": stack([
             push_button((190, 196, 204), (255, 255, 255)),

@@ -44,6 +44,7 @@ BOOL CSkinManager::LoadSkinFile(const wchar_t* path, const wchar_t* themeName) {
   m_windowClass = m_buttonClass = nullptr;
   m_metrics.reset();
   m_schema.reset();
+  m_shapes.Clear();  // the window regions made from the old skin's frame
   ++m_generation;
   const bool previous = m_skinning;
 
@@ -114,6 +115,7 @@ void CSkinManager::DeskSettingsChanged() {
   // skin has none of its own (a button face colour, a push-button image): a new
   // generation drops them all.
   ++m_generation;
+  m_shapes.Clear();
   NotifySkinChanged(before, IsDrawing());
 }
 

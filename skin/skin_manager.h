@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "paint_buffer.h"
+#include "window_shape.h"
 #include "windows_metrics.h"
 #include "windows_screen.h"
 
@@ -70,6 +71,9 @@ class CSkinManager {
   // Changes with every load, so that skinned windows know when what they keep of the
   // skin (sizes, brushes) is stale.
   uint32_t Generation() const { return m_generation; }
+  // The outlines of skinned frames made under the skin in force; dropped with every
+  // load and refresh of the desk's settings.
+  FrameShapes& Shapes() { return m_shapes; }
 
   // Skinned windows register while they live, so that they can be told of a change.
   void AddWindow(SkinnedWindow* window);
@@ -97,6 +101,7 @@ class CSkinManager {
   bool m_highContrast = false;  // as last read, while a skin is in force
   uint32_t m_generation = 0;
   PaintBuffer m_buffer;
+  FrameShapes m_shapes;
   std::vector<SkinnedWindow*> m_windows;
   uint32_t m_deskRefreshes = 0;
   HWND m_refreshWindow = nullptr;  // where the pending refresh was posted; null when none is
