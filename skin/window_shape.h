@@ -8,6 +8,11 @@
 // the middle of an image stays part of the window. The outline is kept as rows of runs
 // (one rectangle per run of pixels inside, rows alike merged), made once per size and
 // DPI rather than on every paint.
+//
+// The frame does not set the region yet: Wine 10 keeps one region object of its own
+// each time a window that has a region is shown again (in its window-surface code; Wine
+// 8 does not), which the end-to-end leak check of two hundred minimise cycles reports
+// against the program.
 #pragma once
 
 #include <windows.h>
