@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_text.h"
 #include "pe_writer.h"
 #include "resource_file.h"
 #include "skin_image.h"
@@ -32,13 +33,6 @@ const Toolchain kToolchains[] = {
 
 bool HaveTool(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 void WriteUtf16(const fs::path& p, std::u16string_view text) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_text.h"
 #include "image_test_util.h"
 
 namespace fs = std::filesystem;
@@ -43,13 +44,6 @@ Picture ReadPicture(const fs::path& path) {
   pic.width = image.width;
   pic.height = image.height;
   return pic;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string Quote(const std::string& s) {

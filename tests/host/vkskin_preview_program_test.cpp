@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "file_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,13 +23,6 @@ struct ToolRun {
   int status;
   std::string out, err;
 };
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Plays Wine for the host shell's one command, "explorer /desktop=... PROGRAM --serve
 // FOLDER": counts its starts in $STATE and says it serves; the first start then hangs,

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "file_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,13 +21,6 @@ struct ToolRun {
   int status;
   std::string out, err;
 };
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Quote(const std::string& s) {
   std::string q = "'";
