@@ -37,11 +37,21 @@ session=$!
 set +m
 for _ in $(seq 1 1200); do [ -e "$work/running" ] && break; sleep 0.1; done
 [ -e "$work/running" ] || { echo "FAIL: the session did not start:"; cat "$work/out"; kill $session; exit 1; }
+# The copy of a prefix holds its source's "wineserver" file for a moment before it is
+# removed: a name already found is the source's, not the copy's.
 server_dirs=()
 for p in "$prefix" "$dpi_prefix"; do
-  for _ in $(seq 1 300); do [ -s "$p/wineserver" ] && ls "/tmp/$(cat "$p/wineserver")"/server-* >/dev/null 2>&1 && break; sleep 0.1; done
-  [ -s "$p/wineserver" ] || { echo "FAIL: no server started for $p:"; cat "$work/out"; kill -INT -- "-$session"; exit 1; }
-  server_dirs+=("/tmp/$(cat "$p/wineserver")")
+  dir=
+  for _ in $(seq 1 300); do
+    name=$(cat "$p/wineserver" 2>/dev/null || true)
+    if [ -n "$name" ] && [[ " ${server_dirs[*]} " != *" /tmp/$name "* ]] && ls "/tmp/$name"/server-* >/dev/null 2>&1; then
+      dir=/tmp/$name
+      break
+    fi
+    sleep 0.1
+  done
+  [ -n "$dir" ] || { echo "FAIL: no server started for $p:"; cat "$work/out"; kill -INT -- "-$session"; exit 1; }
+  server_dirs+=("$dir")
 done
 kill -INT -- "-$session"
 wait "$session" || true
