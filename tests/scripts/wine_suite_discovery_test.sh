@@ -15,7 +15,9 @@ case \$(cat "$work/mode") in
   empty) ;;
   fail) echo "wine: could not load the program" >&2; exit 3 ;;
 esac
-(sleep 0.2; readlink /proc/self/fd/3 3>&1 >"$work/helper-stdout") &
+# Each listing leaves a helper; each writes its answer whole, by a rename, so that the
+# check below never reads one that another is still writing.
+(sleep 0.2; readlink /proc/self/fd/3 3>&1 >"$work/helper-stdout.\$\$" && mv "$work/helper-stdout.\$\$" "$work/helper-stdout") &
 EOF
 chmod +x emulator
 touch program
@@ -61,8 +63,9 @@ rm -f run/tests.cmake
 expect "one test per suite" "t.S t.P/T "
 
 for _ in $(seq 1 50); do [ -s helper-stdout ] && break; sleep 0.1; done
-case "$(cat helper-stdout 2>/dev/null)" in
-  pipe:*|"") echo "FAIL: a helper the listing left running holds $(cat helper-stdout 2>/dev/null)"; failures=$((failures + 1)) ;;
+helper_stdout=$(cat helper-stdout 2>/dev/null || true)
+case "$helper_stdout" in
+  pipe:*|"") echo "FAIL: a helper the listing left running holds '$helper_stdout'"; failures=$((failures + 1)) ;;
 esac
 [ "$failures" = 0 ] || exit 1
 echo ok
