@@ -28,27 +28,24 @@ bool AllHotKeysDown() {
   return true;
 }
 
+// The keys are polled often: the moment they are all up starts the release's clock.
 template <class Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs) {
-  for (DWORD start = ::GetTickCount(); !condition();) {
-    if (::GetTickCount() - start > timeoutMs) return false;
-    ::Sleep(2);
-  }
-  return true;
+bool WaitForKeys(Condition condition) {
+  return WaitUntil(condition, 30000, 2);
 }
 
 bool Keys(const char* action, const char* keys) { return RunUnix("/usr/bin/xdotool", {action, keys}); }
 
 // Lets the keys go and answers how long after the desktop saw them all up the display
-// went off, in milliseconds, or -1 when it did not within 30 seconds. The release runs
+// went off, in milliseconds, or -1 when it did not within two minutes. The release runs
 // in the background, so that the moment it lands is seen here, not after xdotool ends.
 // The delay is printed, not bounded: how soon depends on the machine (the 50 ms poll
 // behind it is pinned by the unit tests).
 long ReleaseAndTimeTheDisplayOff(WineDesktop& desktop, DWORD pid, size_t displayOffsBefore) {
   if (!RunUnix("/bin/sh", {"-c", "/usr/bin/xdotool keyup ctrl+alt+shift+F10 &"})) return -1;
-  if (!WaitUntil(AllHotKeysUp, 5000)) return -1;
+  if (!WaitForKeys(AllHotKeysUp)) return -1;
   const DWORD released = ::GetTickCount();
-  if (!WaitUntil([&] { return desktop.CountInLog(0, pid, kDisplayOffReachedDefault) > displayOffsBefore; }, 30000))
+  if (!WaitUntil([&] { return desktop.CountInLog(0, pid, kDisplayOffReachedDefault) > displayOffsBefore; }, 120000))
     return -1;
   return long(::GetTickCount() - released);
 }
@@ -73,7 +70,7 @@ class HotKeyReleaseE2E : public testing::Test {
 TEST_F(HotKeyReleaseE2E, HeldForASecondTurnsNothingOffAndTheReleaseDoes) {
   const size_t before = DisplayOffs();
   ASSERT_TRUE(Keys("keydown", "ctrl+alt+shift+F10"));
-  ASSERT_TRUE(WaitUntil(AllHotKeysDown, 5000)) << "the desktop sees the keys held";
+  ASSERT_TRUE(WaitForKeys(AllHotKeysDown)) << "the desktop sees the keys held";
   ::Sleep(1000);
   EXPECT_EQ(before, DisplayOffs()) << "nothing goes off while the keys are held";
 
@@ -87,7 +84,7 @@ TEST_F(HotKeyReleaseE2E, HeldForASecondTurnsNothingOffAndTheReleaseDoes) {
 TEST_F(HotKeyReleaseE2E, ASecondPressWhileWaitingGivesOneDisplayOff) {
   const size_t before = DisplayOffs();
   ASSERT_TRUE(Keys("keydown", "ctrl+alt+shift+F10"));
-  ASSERT_TRUE(WaitUntil(AllHotKeysDown, 5000));
+  ASSERT_TRUE(WaitForKeys(AllHotKeysDown));
   // F10 let go and pressed again with the modifiers held: the hot key a second time.
   ASSERT_TRUE(Keys("keyup", "F10"));
   ASSERT_TRUE(Keys("keydown", "F10"));
@@ -128,7 +125,7 @@ TEST_P(HotKeyUnderABoxE2E, TheReleaseTurnsTheDisplayOffWhileTheBoxIsOpen) {
 
   const size_t before = DisplayOffs();
   ASSERT_TRUE(Keys("keydown", "ctrl+alt+shift+F10"));
-  ASSERT_TRUE(WaitUntil(AllHotKeysDown, 5000));
+  ASSERT_TRUE(WaitForKeys(AllHotKeysDown));
   ::Sleep(500);
   EXPECT_EQ(before, DisplayOffs());
   const long delay = ReleaseAndTimeTheDisplayOff(desktop, pid, before);

@@ -10,6 +10,8 @@
 
 namespace shell_icon {
 
+// Every line of the notification-area channel: the program's calls and the shell's work.
+constexpr char kSystrayChannel[] = ":systray:";
 constexpr char kNimAdd[] = "Shell_NotifyIconW dwMessage = 0, nid->cbSize=";
 constexpr char kNimDelete[] = "Shell_NotifyIconW dwMessage = 2, nid->cbSize=";
 

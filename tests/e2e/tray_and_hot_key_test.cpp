@@ -28,7 +28,7 @@ TEST(TrayIconE2E, MinimiseHidesToTheIconAndALeftPressOnlyBringsItBack) {
   EXPECT_TRUE(IsToolWindow(main)) << "no taskbar button while in the notification area";
   const std::string recordSize = std::to_string(sizeof(void*) == 8 ? 968 : 952);
   EXPECT_EQ(1u, desktop.CountInLog(0, pid, kNimAdd + recordSize));
-  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main)));
+  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main), 1, 120000, kSystrayChannel));
 
   // The right button, a move or a release of the left one do nothing.
   for (LPARAM mouse : {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONUP}) {
@@ -44,7 +44,7 @@ TEST(TrayIconE2E, MinimiseHidesToTheIconAndALeftPressOnlyBringsItBack) {
   EXPECT_TRUE(IsAppWindow(main)) << "the taskbar button is back";
   EXPECT_EQ(main, ::GetForegroundWindow());
   EXPECT_EQ(1u, desktop.CountInLog(0, pid, kNimDelete + recordSize));
-  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main)));
+  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main), 1, 120000, kSystrayChannel));
 }
 
 TEST(HotKeyE2E, CtrlAltShiftF10TurnsTheDisplayOffShownOrHidden) {

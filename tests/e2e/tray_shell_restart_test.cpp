@@ -21,7 +21,8 @@ using namespace shell_icon;
 // Minimises the dialog into the notification area and waits for the shell's icon.
 bool HideInTheTray(WineDesktop& desktop, HWND main) {
   ::SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  return IsToolWindow(main) && desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main));
+  if (!IsToolWindow(main)) return false;
+  return desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main), 1, 120000, kSystrayChannel);
 }
 
 // Hides the dialog, makes the shell forget its icon as a restarted one has none of the
@@ -35,13 +36,13 @@ void RestartTheShell(WineDesktop& desktop, HWND main) {
   nid.hWnd = main;
   nid.uID = IDR_MAINFRAME;
   ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &nid));
-  ASSERT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main)));
+  ASSERT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main), 1, 120000, kSystrayChannel));
 
   const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
   ASSERT_NE(0u, taskbarCreated);
   ASSERT_TRUE(::SendNotifyMessageW(HWND_BROADCAST, taskbarCreated, 0, 0));
   EXPECT_TRUE(desktop.WaitForLog(0, pid, kNimAdd, 2)) << "the program added its icon again";
-  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main), 2)) << "the shell shows it";
+  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("add_icon", main), 2, 120000, kSystrayChannel)) << "the shell shows it";
   EXPECT_TRUE(IsToolWindow(main)) << "still hidden in the notification area";
 }
 
@@ -78,7 +79,7 @@ TEST(TrayShellRestartE2E, TheIconBroughtBackStillRestoresTheDialog) {
   EXPECT_TRUE(::IsWindowVisible(main));
   EXPECT_FALSE(::IsIconic(main));
   EXPECT_TRUE(IsAppWindow(main));
-  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main), 2)) << "the shell took it away";
+  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main), 2, 120000, kSystrayChannel)) << "the shell took it away";
 }
 
 // Ways the program ends while hidden in the notification area that do not pass through
@@ -123,7 +124,7 @@ TEST_P(TrayEndingE2E, LeavesNoIconBehind) {
   }
   // The program itself took the icon away, and the shell has none left.
   EXPECT_TRUE(desktop.WaitForLog(0, pid, kNimDelete, 1));
-  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main)));
+  EXPECT_TRUE(desktop.WaitForLog(0, 0, ShellIconLine("hide_icon", main), 1, 120000, kSystrayChannel));
   NOTIFYICONDATAW nid{};
   nid.cbSize = NOTIFYICONDATAW_V3_SIZE;
   nid.hWnd = main;

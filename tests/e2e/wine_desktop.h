@@ -24,6 +24,20 @@
 // objects (with the process's running count), each line prefixed with the process id.
 constexpr char kWineLogChannels[] = "-all,+pid,fixme+ntdll,trace+win,trace+systray,trace+gdi";
 
+// Polls `done` every `pollMs` until it holds or `timeoutMs` have passed by the clock; true
+// when it held. The bounds given are generous: they are there for what never happens, not
+// to time what is slow to (under qemu-i386 on a busy machine a poll itself takes a while,
+// so counting the sleeps would end the wait long after its bound).
+template <typename Done>
+bool WaitUntil(Done done, DWORD timeoutMs, DWORD pollMs = 50) {
+  const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (done()) return true;
+    if (::GetTickCount64() >= end) return false;
+    ::Sleep(pollMs);
+  }
+}
+
 inline std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // One argument of a command line, quoted so that it arrives unchanged.
@@ -55,17 +69,15 @@ inline bool RunUnix(const std::string& program, const std::vector<std::string>& 
   PROCESS_INFORMATION pi{};
   if (!::CreateProcessW(L"Z:\\bin\\sh", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
     return false;
-  for (DWORD waited = 0; waited <= timeoutMs; waited += 20) {
-    std::ifstream in(statusPath.c_str());
-    int code = -1;
-    if (in >> code) {
-      in.close();
-      ::DeleteFileW(statusPath.c_str());
-      return code == 0;
-    }
-    ::Sleep(20);
-  }
-  return false;
+  int code = -1;
+  const bool ended = WaitUntil(
+      [&] {
+        std::ifstream in(statusPath.c_str());
+        return bool(in >> code);
+      },
+      timeoutMs, 20);
+  if (ended) ::DeleteFileW(statusPath.c_str());
+  return ended && code == 0;
 }
 
 // Presses a key combination on the X display, as a user would (xdotool's key names).
@@ -146,19 +158,15 @@ class WineDesktop {
   // once its process waits for input. A dialog's modal loop shows its dialog
   // (SW_SHOWNORMAL) the first time it finds no message waiting; a command sent before
   // that moment, a minimise say, would be undone by it.
-  HWND WaitForWindow(const wchar_t* title, const std::set<DWORD>& except = {}, DWORD timeoutMs = 30000) {
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
-      if (HWND found = Find(title, except, true)) {
-        Track(ProcessOf(found));
-        if (HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, ProcessOf(found))) {
-          ::WaitForInputIdle(process, 5000);
-          ::CloseHandle(process);
-        }
-        return found;
-      }
-      ::Sleep(50);
+  HWND WaitForWindow(const wchar_t* title, const std::set<DWORD>& except = {}, DWORD timeoutMs = 60000) {
+    HWND found = nullptr;
+    if (!WaitUntil([&] { return (found = Find(title, except, true)) != nullptr; }, timeoutMs)) return nullptr;
+    Track(ProcessOf(found));
+    if (HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, ProcessOf(found))) {
+      ::WaitForInputIdle(process, 5000);
+      ::CloseHandle(process);
     }
-    return nullptr;
+    return found;
   }
   // Any top-level window, shown or not, with this title of process `pid`.
   HWND WindowOf(DWORD pid, const wchar_t* title) {
@@ -167,13 +175,13 @@ class WineDesktop {
     return state.found;
   }
   // Waits until the window `title` of process `pid` has gone or is hidden.
-  bool WaitUntilGone(DWORD pid, const wchar_t* title, DWORD timeoutMs = 10000) {
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 20) {
-      HWND window = WindowOf(pid, title);
-      if (window == nullptr || !::IsWindowVisible(window)) return true;
-      ::Sleep(20);
-    }
-    return false;
+  bool WaitUntilGone(DWORD pid, const wchar_t* title, DWORD timeoutMs = 30000) {
+    return WaitUntil(
+        [&] {
+          HWND window = WindowOf(pid, title);
+          return window == nullptr || !::IsWindowVisible(window);
+        },
+        timeoutMs, 20);
   }
 
   // The lines of copy `index`'s log written by process `pid`, or by any process of the
@@ -195,13 +203,15 @@ class WineDesktop {
       if (line.find(needle) != std::string::npos) ++count;
     return count;
   }
-  // Waits until `needle` appears at least `count` times in the log. The bound is generous:
-  // it is there for a program that never logs, not to time one that is slow to.
-  bool WaitForLog(size_t index, DWORD pid, const std::string& needle, size_t count = 1, DWORD timeoutMs = 60000) const {
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
-      if (CountInLog(index, pid, needle) >= count) return true;
-      ::Sleep(50);
-    }
+  // Waits until `needle` appears at least `count` times in the log; when it does not, says
+  // so with the log's lines that hold `context`, the calls and answers around it.
+  bool WaitForLog(size_t index, DWORD pid, const std::string& needle, size_t count = 1, DWORD timeoutMs = 120000,
+                  const std::string& context = "") const {
+    if (WaitUntil([&] { return CountInLog(index, pid, needle) >= count; }, timeoutMs)) return true;
+    std::fprintf(stderr, "not in the log %zu time(s): %s\n", count, needle.c_str());
+    if (!context.empty())
+      for (const std::string& line : LogLines(index, 0))
+        if (line.find(context) != std::string::npos) std::fprintf(stderr, "  %s\n", line.c_str());
     return false;
   }
 
