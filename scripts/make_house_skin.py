@@ -175,7 +175,7 @@ def write_png(path, canvas):
 # ---- The parts ------------------------------------------------------------------------
 
 # The caption's top corners are rounded by this radius (96 DPI pixels); the pixels
-# outside the arc are transparent.
+# outside the arc are transparent, and the window takes that outline.
 CAPTION_RADIUS = 4
 
 

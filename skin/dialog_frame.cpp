@@ -152,7 +152,24 @@ void DialogFrame::RepaintFrame() {
   if (dc.Get() != nullptr) PaintInto(dc.Get());
 }
 
+void DialogFrame::UpdateShape() {
+  const HWND hwnd = Window();
+  std::shared_ptr<const ShapeRuns> shape;
+  // Maximised, the frame's sides lie past the screen's edges and cut corners would show
+  // specks of desktop at the screen's corners; minimised, no frame shows.
+  if (Drawn() && !::IsIconic(hwnd) && !::IsZoomed(hwnd)) {
+    shape = manager_.Shapes().Get(manager_, Layout(), Dpi());
+    if (shape->empty()) shape.reset();  // square corners: the window's rectangle
+  }
+  if (shape == shape_) return;
+  // Set first: SetWindowRgn moves the window in place, which comes back here.
+  shape_ = shape;
+  ::SetWindowRgn(hwnd, shape ? RegionOfShape(*shape) : nullptr, ::IsWindowVisible(hwnd));
+}
+
 std::optional<LRESULT> DialogFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The window's size is already the new one; its own processing follows.
+  if (msg == WM_WINDOWPOSCHANGED) UpdateShape();
   switch (msg) {
     case WM_NCCALCSIZE: {
       // Both forms start with the proposed window rectangle, which becomes the client's.
@@ -178,7 +195,10 @@ std::optional<LRESULT> DialogFrame::OnMessage(UINT msg, WPARAM wParam, LPARAM lP
       EnsureKnown();  // the icon decides whether the system menu's corner is there
       RECT window{};
       ::GetWindowRect(Window(), &window);
-      return Layout().HitTest(POINT{short(LOWORD(lParam)) - window.left, short(HIWORD(lParam)) - window.top});
+      const POINT p{short(LOWORD(lParam)) - window.left, short(HIWORD(lParam)) - window.top};
+      // A corner cut from the window is not the window's, as its region tells the system.
+      if (shape_ && !ShapeContains(*shape_, p)) return HTNOWHERE;
+      return Layout().HitTest(p);
     }
     default:
       return buttons_.OnMessage(msg, wParam, lParam);
@@ -217,6 +237,7 @@ void DialogFrame::OnSkinChanged(bool skinNow) {
   buttons_.Reset();
   active_ = ::GetActiveWindow() == Window();
   FitFrameToClient(skinNow);
+  UpdateShape();  // gone with the skin or high contrast; the new skin's otherwise
 }
 
 bool DialogFrame::SizeAtDpi(int newDpi, SIZE* size) const {
@@ -240,6 +261,8 @@ void DialogFrame::OnDpiChanged(const RECT& suggested, SIZE clientBefore) {
   const int newDpi = Dpi();
   const int oldDpi = layoutDpi_ > 0 ? layoutDpi_ : newDpi;
   layoutDpi_ = newDpi;
+  // The outlines were made at the old DPI; the move below makes the window's at the new one.
+  manager_.Shapes().Clear();
   if (!Drawn()) return;
   const DWORD style = StyleOf(hwnd), exStyle = ExStyleOf(hwnd);
   if (::IsIconic(hwnd) || ::IsZoomed(hwnd)) {

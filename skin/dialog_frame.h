@@ -7,12 +7,14 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "caption_button_input.h"
 #include "frame_layout.h"
 #include "paint_cache.h"
+#include "window_shape.h"
 
 class CSkinManager;
 class SkinnedWindow;
@@ -52,6 +54,14 @@ class DialogFrame final : public CaptionButtonHost {
   // The window became active or inactive (after its own processing of WM_NCACTIVATE):
   // draw the caption so.
   void OnActivate(bool active);
+
+  // Gives the window the outline of the skin's frame at its size and DPI as its region,
+  // or takes the region away: when the frame is not the skin's, its images leave no
+  // corner out, or the window is maximised or minimised. Done when the size, the DPI or
+  // the skin changes; the same outline is not set twice.
+  void UpdateShape();
+  // The outline in force as the window's region; null when the window has none.
+  const ShapeRuns* Shape() const { return shape_.get(); }
 
   // Draws the whole frame into `windowDc` (window coordinates), the client area left out.
   void PaintInto(HDC windowDc);
@@ -104,4 +114,5 @@ class DialogFrame final : public CaptionButtonHost {
   // The DPI the window was last sized for (made, or moved to); 0 until then.
   int layoutDpi_ = 0;
   PaintCache<Look> cache_;
+  std::shared_ptr<const ShapeRuns> shape_;  // the region set from it; null: none
 };

@@ -9,7 +9,8 @@
 # file gives the system's look (menu and tooltip included) and a working program.
 # At 96, 144 and 192 DPI (LogPixels set for each run in a prefix of its own, a copy of
 # the tests' one kept in the build folder), the caption band, the frame, the icon and
-# the close button are their 96-DPI sizes times DPI / 96.
+# the close button are their 96-DPI sizes times DPI / 96, and the caption's rounded
+# corners are cut from the window (the desktop shows there and takes a click there).
 #
 # Env: VK_EXE (the built Velkaris.exe; vk.style beside it is the house skin),
 #      VK_WINE (the script that runs a program of that build under Wine),
@@ -300,6 +301,52 @@ measure_dpi() {
   xdotool mousemove $((mx + mw / 2)) $((my + mh + 40))
   echo "$ct $cl $((mh - cb)) $iw $ih $gw $gh $pw $ph"
 }
+# The caption's rounded top corners are cut from the window: their pixels show the desktop
+# (the colour left of the window on that row), and a click there reaches the desktop, which
+# takes the activation from the window (its caption's outline turns the inactive one),
+# where a click just below the cut keeps it.
+outline_check() {
+  local dpi=$1 desk c corner
+  local active inactive
+  active=$(probe pixel "$images/caption.png" 6 0)     # frame 1's top outline
+  inactive=$(probe pixel "$images/caption.png" 6 30)  # frame 2's
+  top_outline() {
+    import -window root "$work/root.png"
+    probe pixel "$work/root.png" $((mx + mw / 2)) "$my"
+  }
+  # shellcheck disable=SC2086
+  is_near() { probe near $1 $2 6; }
+  # A click on the dialog's face, clear of its controls (a press on the caption starts
+  # a move instead).
+  activate() {
+    for _ in 1 2 3 4 5; do
+      xdotool mousemove $((mx + cl + 3)) $((my + ct + 3)) click 1
+      sleep 1
+      is_near "$(top_outline)" "$active" && return 0
+    done
+    return 1
+  }
+  import -window root "$work/root.png"
+  desk=$(probe pixel "$work/root.png" $((mx - 2)) "$my")
+  for corner in "$mx $my" "$((mx + mw - 1)) $my"; do
+    # shellcheck disable=SC2086
+    c=$(probe pixel "$work/root.png" $corner)
+    expect_near "$dpi DPI: the window's corner pixel at $corner is the desktop's" "$c" "$desk"
+  done
+  # Under the Wine desktop the window may open drawn inactive: a click on the
+  # desktop first, so that the click on the dialog activates it and draws it active.
+  xdotool mousemove $((mx - 20)) $((my + mh / 2)) click 1
+  sleep 1
+  activate || { fail "$dpi DPI: a click on the dialog does not activate the window"; return; }
+  xdotool mousemove "$mx" "$my" click 1
+  sleep 1
+  is_near "$(top_outline)" "$inactive" || fail "$dpi DPI: a click on the cut corner reached the window"
+  activate || { fail "$dpi DPI: a click on the dialog does not activate the window again"; return; }
+  # Below the cut at every DPI (4 pixels at 96 DPI, 8 at 192): the window's own.
+  xdotool mousemove "$mx" $((my + 10 * dpi / 96)) click 1
+  sleep 1
+  is_near "$(top_outline)" "$active" || fail "$dpi DPI: a click on the left edge below the cut took the activation away"
+}
 names=(caption-band frame-side frame-bottom icon-width icon-height glyph-width glyph-height plate-width plate-height)
 compared=(0 1 2 3 4 7 8)
 # The 32-bit build's Wine takes its prefix from VELKARIS_WINEPREFIX32: both are set.
@@ -326,6 +373,7 @@ for dpi in 96 144 192; do
         [ "${diff#-}" -le "$slack" ] || fail "$dpi DPI: ${names[$i]} is ${sizes[$i]}, at 96 DPI ${base[$i]}"
       done
     fi
+    outline_check "$dpi"
     about_box "house-$dpi"
     expect_popups "house-$dpi" true "$dpi"
     warning_box "house-$dpi"

@@ -1,6 +1,7 @@
 // The window's outline from the skin's frame: transparent corners of the caption image
-// cut it at every DPI, opaque ones leave the rectangle, and the outlines are kept per size
-// and DPI and dropped with the skin.
+// cut the window's region at every DPI, opaque ones leave the rectangle, the outlines are
+// kept per size and DPI and dropped with the skin, and a skinned window sets, follows and
+// removes its region.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 
 #include "frame_layout.h"
 #include "skin_test_util.h"
+#include "skinned_dialog.h"
 #include "window_dpi.h"
 #include "window_painter.h"
 #include "window_shape.h"
@@ -56,9 +58,22 @@ uint32_t Opaque(int, int) { return kOpaque; }
 
 std::tuple<LONG, LONG, LONG, LONG> Sides(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+// The window's region: whether one is set, and whether it holds window point p.
+struct Region {
+  bool set = false;
+  bool Holds(POINT p) const { return set && ::PtInRegion(region, p.x, p.y); }
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  explicit Region(HWND hwnd) { set = ::GetWindowRgn(hwnd, region) != ERROR; }
+  ~Region() { ::DeleteObject(region); }
+};
+
 class WindowShape : public skintest::SkinFolderTest {
  protected:
   WindowShape() : SkinFolderTest("vk-window-shape-test") {}
+  void TearDown() override {
+    for (HWND w : windows) ::DestroyWindow(w);
+    SkinFolderTest::TearDown();
+  }
 
   // Packs and loads a skin whose caption image is drawn by `caption` (none: the skin
   // names no caption image).
@@ -81,6 +96,14 @@ class WindowShape : public skintest::SkinFolderTest {
     return FrameLayout(width, height, FrameStyleOf(kStyle, kExStyle), SkinFrameMetrics(manager, kStyle, kExStyle, dpi));
   }
 
+  HWND MakeDialog() {
+    HWND hwnd = ::CreateWindowExW(kExStyle, L"#32770", L"", kStyle, 60, 60, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    windows.push_back(hwnd);
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    return hwnd;
+  }
+
+  std::vector<HWND> windows;
 };
 
 TEST_F(WindowShape, TransparentCornersCutTheOutlineScaledWithTheDpi) {
@@ -132,6 +155,54 @@ TEST_F(WindowShape, OutlinesAreKeptPerSizeAndDpiAndDroppedWithTheSkin) {
   LoadSkin("opaque", Opaque);
   EXPECT_EQ(0u, shapes.Size());
   EXPECT_TRUE(shapes.Get(manager, LayoutAt(300, 200, 96), 96)->empty());
+}
+
+TEST_F(WindowShape, AWindowTakesItsOutlineAndFollowsItsStateAndTheSkin) {
+  LoadSkin("cut", CutCorners);
+  HWND hwnd = MakeDialog();
+  RECT window;
+  ::GetWindowRect(hwnd, &window);
+  const POINT corner{0, 0}, inside{kCut, kCut}, centre{(window.right - window.left) / 2, (window.bottom - window.top) / 2};
+  {
+    const Region region(hwnd);
+    ASSERT_TRUE(region.set);
+    EXPECT_FALSE(region.Holds(corner));
+    EXPECT_TRUE(region.Holds(inside));
+    EXPECT_TRUE(region.Holds(centre));
+  }
+  // The frame's own hit-testing agrees with the region.
+  auto hitAt = [&](POINT p) {
+    ::GetWindowRect(hwnd, &window);
+    return ::SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(window.left + p.x, window.top + p.y));
+  };
+  EXPECT_EQ(HTNOWHERE, hitAt(corner));
+  EXPECT_EQ(HTBORDER, hitAt(POINT{kCut, 0}));
+
+  // Maximised, the corners lie past the screen's: the rectangle; restored, the outline.
+  ::ShowWindow(hwnd, SW_MAXIMIZE);
+  EXPECT_FALSE(Region(hwnd).set);
+  ::ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_FALSE(Region(hwnd).Holds(corner));
+  EXPECT_TRUE(Region(hwnd).Holds(centre));
+
+  // Another DPI: the outline is made again at the window's new size.
+  {
+    const ScopedDrawingDpi dpi(192);
+    ::GetWindowRect(hwnd, &window);
+    ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&window));
+    const Region region(hwnd);
+    ASSERT_TRUE(region.set);
+    EXPECT_FALSE(region.Holds(POINT{2 * kCut - 1, 2 * kCut - 1}));
+    EXPECT_TRUE(region.Holds(POINT{2 * kCut, 2 * kCut}));
+  }
+
+  // A skin with square corners, and no skin: the window's rectangle.
+  LoadSkin("opaque", Opaque);
+  EXPECT_FALSE(Region(hwnd).set);
+  LoadSkin("cut-again", CutCorners);
+  EXPECT_TRUE(Region(hwnd).set);
+  manager.LoadSkinFile(nullptr, nullptr);
+  EXPECT_FALSE(Region(hwnd).set);
 }
 
 }  // namespace
