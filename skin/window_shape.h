@@ -9,10 +9,10 @@
 // (one rectangle per run of pixels inside, rows alike merged), made once per size and
 // DPI rather than on every paint.
 //
-// The frame does not set the region yet: Wine 10 keeps one region object of its own
-// each time a window that has a region is shown again (in its window-surface code; Wine
-// 8 does not), which the end-to-end leak check of two hundred minimise cycles reports
-// against the program.
+// Wine 10 keeps one region object of its own each time a window that has a region is
+// shown again (in its window-surface code; Wine 8 does not); a bare window with a region
+// does the same. The end-to-end leak check therefore measures such a window beside the
+// program and holds the program to what Wine keeps for it.
 #pragma once
 
 #include <windows.h>

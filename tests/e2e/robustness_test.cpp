@@ -1,5 +1,6 @@
 // Many hot-key presses and minimise/restore cycles in a row leave the real program
-// responsive, with as many handles, GDI objects and windows as before.
+// responsive, with as many handles, GDI objects and windows as before (beyond the GDI
+// objects that the system keeps for any window with a region over such cycles).
 //
 // Under Wine GetGuiResources and GetProcessHandleCount answer 0 whatever the program
 // holds, so a comparison of them could never fail; the counts come from elsewhere: the
@@ -110,7 +111,29 @@ void MinimiseAndRestore(HWND main) {
   ::SendMessageW(main, WM_TRAY_NOTIFY, IDR_MAINFRAME, WM_LBUTTONDOWN);
 }
 
+constexpr int kMinimiseCycles = 200;
+
+// The GDI objects that the system itself keeps over the minimise cycles for a bare window
+// with a window region, hidden and brought back as the program's is; -1 when it could not
+// be measured. Wine 10 keeps one region each time such a window is shown again; Wine 8 and
+// Windows keep none.
+long SystemsOwnGdiGrowth() {
+  WineDesktop desktop("vk-robust-reference");
+  if (desktop.StartCopy(VK_OUTLINE_REFERENCE_PATH).empty()) return -1;
+  const HWND window = desktop.WaitForWindow(L"Outline reference", {}, 120000);
+  if (window == nullptr) return -1;
+  const DWORD pid = ProcessOf(window);
+  MinimiseAndRestore(window);
+  const long before = Measure(desktop, pid, window).gdiObjects;
+  for (int i = 0; i < kMinimiseCycles; ++i) MinimiseAndRestore(window);
+  const long after = Measure(desktop, pid, window).gdiObjects;
+  return before < 0 || after < 0 ? -1 : after - before;
+}
+
 TEST(Robustness, ThousandHotKeysAndTwoHundredMinimiseCyclesLeakNothing) {
+  const long systemsOwn = SystemsOwnGdiGrowth();
+  ASSERT_GE(systemsOwn, 0) << "the reference window's GDI objects are measured";
+
   WineDesktop desktop("vk-robust");
   HWND main = desktop.StartMainWindow();
   ASSERT_NE(nullptr, main);
@@ -134,7 +157,7 @@ TEST(Robustness, ThousandHotKeysAndTwoHundredMinimiseCyclesLeakNothing) {
     if (::SendMessageTimeoutW(main, WM_HOTKEY, atom, keys, SMTO_ABORTIFHUNG, 5000, &result) && result == 1) ++answered;
   }
   EXPECT_EQ(1000, answered);
-  for (int i = 0; i < 200; ++i) MinimiseAndRestore(main);
+  for (int i = 0; i < kMinimiseCycles; ++i) MinimiseAndRestore(main);
   EXPECT_TRUE(::IsWindowVisible(main) && !::IsIconic(main));
 
   // A few presses of the real keys at the end: the program still answers them. Each
@@ -147,10 +170,11 @@ TEST(Robustness, ThousandHotKeysAndTwoHundredMinimiseCyclesLeakNothing) {
   }
 
   const Resources after = Measure(desktop, pid, main);
-  std::printf("handles %ld -> %ld, GDI objects %ld -> %ld, windows %ld -> %ld\n", before.handles, after.handles,
-              before.gdiObjects, after.gdiObjects, before.windows, after.windows);
+  std::printf("handles %ld -> %ld, GDI objects %ld -> %ld (the system's own for a bare window: %ld), windows %ld -> %ld\n",
+              before.handles, after.handles, before.gdiObjects, after.gdiObjects, systemsOwn, before.windows,
+              after.windows);
   EXPECT_EQ(before.handles, after.handles);
-  EXPECT_EQ(before.gdiObjects, after.gdiObjects);
+  EXPECT_LE(after.gdiObjects - before.gdiObjects, systemsOwn) << "more GDI objects than the system keeps itself";
   EXPECT_EQ(before.windows, after.windows);
   DWORD_PTR answer = 0;
   EXPECT_TRUE(::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) << "still responsive";

@@ -111,16 +111,17 @@ class WineDesktop {
   WineDesktop(const WineDesktop&) = delete;
   WineDesktop& operator=(const WineDesktop&) = delete;
 
-  // Starts one more copy of Velkaris.exe on the desktop (creating it the first time) and
-  // joins this thread to the desktop. Answers the Unix path of the copy's log.
-  std::string StartCopy() {
+  // Starts one more copy of Velkaris.exe, or of `program`, on the desktop (creating it the
+  // first time) and joins this thread to the desktop. Answers the Unix path of the copy's
+  // log.
+  std::string StartCopy(const std::string& program = VK_EXE_PATH) {
     const std::string log = std::string(VK_BINARY_DIR) + "/e2e-logs/" + m_name + "-" + std::to_string(m_logs.size()) + ".log";
     RunUnix("/bin/mkdir", {"-p", std::string(VK_BINARY_DIR) + "/e2e-logs"});
     // sh -c SCRIPT exe log desktop channels: the arguments arrive as $0 to $3.
     std::wstring commandLine =
         L"/bin/sh" + QuotedArgument("-c") +
         QuotedArgument("WINEDEBUG=\"$3\" exec /usr/lib/wine/wine64 explorer \"/desktop=$2,800x600\" \"$0\" 2>\"$1\"") +
-        QuotedArgument(VK_EXE_PATH) + QuotedArgument(log) + QuotedArgument(m_name) + QuotedArgument(kWineLogChannels);
+        QuotedArgument(program) + QuotedArgument(log) + QuotedArgument(m_name) + QuotedArgument(kWineLogChannels);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
