@@ -2,25 +2,28 @@
 # Tries the README's two commands as a newcomer would: in a fresh Debian root (debootstrap
 # minbase, no locale set), on a clone of this checkout's HEAD, as a new user account
 # with sudo, entered with an empty environment. Fails when either command fails.
-#   scripts/newcomer_check.sh [--release bookworm|trixie] [--as-root] [ROOT_DIR]
-#     (default: bookworm, as the user "newcomer", root build/newcomer-RELEASE; needs root)
+#   scripts/newcomer_check.sh [--release bookworm|trixie] [--as-root] [--twice] [ROOT_DIR]
+#     (default: bookworm, as the user "newcomer", root build/newcomer-RELEASE; needs root;
+#     --twice runs the test command a second time, which must pass as the first did)
 # The root is made anew each time; its output goes to ROOT_DIR.log. Every mount is made
 # in a mount namespace of this script's own, so none of them reaches the machine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-release=bookworm as_root=""
+release=bookworm as_root="" twice=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --release) release=$2; shift 2 ;;
     --as-root) as_root=yes; shift ;;
-    -*) echo "usage: scripts/newcomer_check.sh [--release bookworm|trixie] [--as-root] [ROOT_DIR]" >&2; exit 2 ;;
+    --twice) twice=yes; shift ;;
+    -*) echo "usage: scripts/newcomer_check.sh [--release bookworm|trixie] [--as-root] [--twice] [ROOT_DIR]" >&2; exit 2 ;;
     *) break ;;
   esac
 done
 root=${1:-$top/build/newcomer-$release}
 [ "$(id -u)" = 0 ] || { echo "newcomer: needs root (debootstrap, mounts)" >&2; exit 1; }
 if [ -z "${VK_NEWCOMER_PRIVATE:-}" ]; then
-  VK_NEWCOMER_PRIVATE=1 exec unshare --mount --propagation private "$0" --release "$release" ${as_root:+--as-root} "$root"
+  VK_NEWCOMER_PRIVATE=1 exec unshare --mount --propagation private "$0" --release "$release" ${as_root:+--as-root} \
+    ${twice:+--twice} "$root"
 fi
 mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
 mirror=${mirror:-http://deb.debian.org/debian}
@@ -68,5 +71,6 @@ run scripts/run.sh
 cp "$root$home/velkaris/build/screenshots/velkaris.png" "$top/build/newcomer-$release-velkaris.png"
 echo "newcomer: the run's screenshot is in build/newcomer-$release-velkaris.png"
 run scripts/test.sh
+[ -z "$twice" ] || run scripts/test.sh
 tail -n 3 "$root.log"
 echo "newcomer: both commands passed, $((SECONDS - start)) s after the root was made"
