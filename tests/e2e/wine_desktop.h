@@ -147,9 +147,12 @@ class WineDesktop {
       std::stringstream text;
       text << in.rdbuf();
       const bool refused = Find(L"注意", {}, true) != nullptr;
+      // Without the X display Wine draws every window into memory, the desktop's too.
+      const bool noDisplay = text.str().find("create_offscreen_window_surface") != std::string::npos;
       std::fprintf(stderr, "no main window: %s; the run's log has %zu bytes\n",
-                   refused ? "the hot-key refusal box is up (another program holds Ctrl+Alt+Shift+F10)"
-                           : "the program did not start (is Velkaris.exe being rebuilt?)",
+                   refused     ? "the hot-key refusal box is up (another program holds Ctrl+Alt+Shift+F10)"
+                   : noDisplay ? "Wine's desktop could not reach the X display"
+                               : "the program did not start (is Velkaris.exe being rebuilt?)",
                    text.str().size());
     }
     return main;
