@@ -52,6 +52,17 @@ while read -r line; do
   [ "$bottom" -le "$caption_rows" ] || fail "$label: pixels below the caption changed (rows $top to $bottom)"
 done < <(echo "$places" | grep -v -e '^  SYSTEM MENU ' -e '^  ABOUT LINK TOOLTIP ')
 
+# The house skin's caption has rounded corners, which the window's region cuts from it:
+# the picture shows the backdrop there, as a user sees the desktop, and the caption
+# beside them.
+read -r x y w _ < <(grep '^  MAIN DIALOG (ACTIVE) at 96 DPI: ' "$work/house.txt" | sed 's/.*: //; s/[,x]/ /g')
+backdrop=$(probe pixel "$work/house.png" 2 2)
+for corner in "$x $y" "$((x + w - 1)) $y"; do
+  read -r cx cy <<<"$corner"
+  [ "$(probe pixel "$work/house.png" "$cx" "$cy")" = "$backdrop" ] || fail "the caption's corner at $cx,$cy is not cut"
+done
+[ "$(probe pixel "$work/house.png" "$((x + w / 2))" "$y")" != "$backdrop" ] || fail "the caption's top edge is cut"
+
 # Each window at each DPI asked for, side by side: one row per window, one column per DPI.
 "$VK_VKSKIN" preview --dpi 96,192 "$work/house" "$work/house-dpi.png" >"$work/house-dpi.txt" ||
   fail "vkskin preview --dpi 96,192"

@@ -40,7 +40,8 @@ SkinSize Layout(const std::string& title, const std::vector<PreviewColumn>& colu
         DrawLabel(*surface, x, y, DpiLabel(c.dpi), kLabelSoftInk);
         const int32_t top = y + kLabelHeight + kLabelGap;
         if (pixels) {
-          surface->BitBlt({x, top, x + w, top + h}, pixels->Pixmap(), {0, 0});
+          // Blended: what lies outside a window's region is clear and shows the backdrop.
+          surface->AlphaBlend({x, top, x + w, top + h}, pixels->Pixmap(), {0, 0, w, h});
           places->push_back({c.shots[row].label, c.dpi, {x, top, x + w, top + h}});
         } else {
           DrawLabel(*surface, x, top, kMissing, kLabelFailInk);

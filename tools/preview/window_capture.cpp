@@ -1,5 +1,8 @@
 #include "window_capture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dib_canvas.h"
 #include "popup_capture.h"
 
@@ -27,6 +30,31 @@ BOOL CALLBACK FindModalBox(HWND window, LPARAM param) {
   return FALSE;
 }
 
+// A window with a region shows only what lies inside it: the rest of its rectangle is
+// the desktop's, so the picture leaves it clear (transparent) there.
+void ClearOutsideRegion(HWND window, SkinSurface* pixels) {
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  if (region == nullptr) return;
+  if (::GetWindowRgn(window, region) != ERROR) {
+    const DWORD size = ::GetRegionData(region, 0, nullptr);
+    std::vector<BYTE> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (size != 0 && ::GetRegionData(region, size, data) == size) {
+      const int32_t width = pixels->Width(), height = pixels->Height();
+      std::vector<bool> inside(size_t(width) * size_t(height), false);
+      const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+      for (DWORD i = 0; i < data->rdh.nCount; ++i)
+        for (LONG y = std::max<LONG>(rects[i].top, 0); y < std::min<LONG>(rects[i].bottom, height); ++y)
+          for (LONG x = std::max<LONG>(rects[i].left, 0); x < std::min<LONG>(rects[i].right, width); ++x)
+            inside[size_t(y) * size_t(width) + size_t(x)] = true;
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+          if (!inside[size_t(y) * size_t(width) + size_t(x)]) pixels->Row(y)[x] = 0;
+    }
+  }
+  ::DeleteObject(region);
+}
+
 }  // namespace
 
 std::unique_ptr<SkinSurface> PrintWindowPixels(HWND window) {
@@ -42,6 +70,7 @@ std::unique_ptr<SkinSurface> PrintWindowPixels(HWND window) {
   SkinSurface printed(canvas.Bits(), width, height, canvas.Stride());
   auto pixels = std::make_unique<SkinSurface>(width, height);
   pixels->BitBlt({0, 0, width, height}, printed.Pixmap(), {0, 0});
+  ClearOutsideRegion(window, pixels.get());
   return pixels;
 }
 
