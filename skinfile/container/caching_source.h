@@ -1,7 +1,7 @@
 // A skin source whose images are made elsewhere (tests, benchmarks, fuzzing) and kept as
 // the container keeps its own: one image per resource (SkinImageKey), shared by every
 // class that names it, a failed load answered at once the next time, and every image
-// alive until the source forgets them (SkinImageCache says what may point at them).
+// alive as long as the source (SkinImageCache says what may point at them).
 #pragma once
 
 #include <memory>
@@ -19,12 +19,9 @@ class CachingSkinSource : public SkinSource {
   uint64_t ImageGeneration() const override { return images_.Generation(); }
 
  protected:
-  // Makes the image `name` (as the definition writes it), or null when there is none;
-  // PremultiplyAlpha says the rule it is asked under.
+  // Makes the image `name` (as the definition writes it), or null when there is none.
+  // Asked again for a resource only under another alpha rule.
   virtual std::shared_ptr<CSkinImage> DecodeImage(std::u16string_view name) = 0;
-  bool PremultiplyAlpha() const { return images_.PremultiplyAlpha(); }
-  // Destroys the kept images and failures, as opening the container again does.
-  void ForgetImages() { images_.Clear(); }
 
  private:
   SkinImageCache images_;

@@ -49,7 +49,8 @@ enum class SkinOpenStatus {
 // Every "." and "\" becomes "_": how definition and image names turn into resource names.
 std::u16string NormaliseResourceName(std::u16string_view name);
 // The one spelling of an image name under which the engine keeps what it knows of that
-// image (SkinImageCache: its decoded image or why it failed): normalised and in upper case, since resource names match without regard to case. "a.png", "A_PNG" and
+// image (SkinImageCache: its decoded image or why it failed): normalised and in upper
+// case, since resource names match without regard to case. "a.png", "A_PNG" and
 // "a\\Png" are one image.
 std::u16string SkinImageKey(std::u16string_view name);
 
@@ -75,9 +76,10 @@ class CSkinManagerResourceFile : public SkinSource,
   CSkinManagerResourceFile(const CSkinManagerResourceFile&) = delete;
   CSkinManagerResourceFile& operator=(const CSkinManagerResourceFile&) = delete;
 
-  // Closes what was open (destroying its decoded images), reads the file at `path` as a data-only module and selects the
-  // definition text. True when the text is ready to be read. A non-empty `theme` names
-  // the definition directly ("Blue" selects Blue_ini) instead of THEMES_INI.
+  // Closes what was open (destroying its decoded images), reads the file at `path` as a
+  // data-only module and selects the definition text. True when the text is ready to be
+  // read. A non-empty `theme` names the definition directly ("Blue" selects Blue_ini)
+  // instead of THEMES_INI.
   virtual bool Open(std::u16string_view path, std::u16string_view theme = {});
   // The same over a module image in memory (tests, fuzzing); the path stays empty.
   virtual bool OpenBytes(std::vector<uint8_t> bytes, std::u16string_view theme = {});

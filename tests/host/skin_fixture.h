@@ -60,8 +60,6 @@ class Source : public CachingSkinSource {
     ++asks;
     return CachingSkinSource::LoadImage(name);
   }
-  // Destroys the images made so far, as opening the container again does.
-  using CachingSkinSource::ForgetImages;
 
   int asks = 0;
   int loads = 0;
