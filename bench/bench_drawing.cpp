@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "background.h"
+#include "caching_source.h"
 #include "premultiply.h"
 #include "schema.h"
 #include "skin_image.h"
@@ -196,8 +197,9 @@ void PixmanButtons(benchmark::State& state) {
 
 // --- Whole part draws: what a window's repaint asks of the engine, part by part ---
 
-// A skin in memory: its definition's lines and its images by name.
-class BenchSkin : public SkinSource {
+// A skin in memory: its definition's lines and its images by name, each made once and
+// kept, as the container keeps what it decodes.
+class BenchSkin : public CachingSkinSource {
  public:
   explicit BenchSkin(std::vector<std::u16string> lines) : lines_(std::move(lines)) {}
   void AddImage(std::u16string name, SkinBitmap bitmap, bool alpha) { images_[name] = {std::move(bitmap), alpha}; }
@@ -206,7 +208,9 @@ class BenchSkin : public SkinSource {
     line = lines_[next_++];
     return true;
   }
-  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
+
+ protected:
+  std::shared_ptr<CSkinImage> DecodeImage(std::u16string_view name) override {
     const auto it = images_.find(std::u16string(name));
     if (it == images_.end()) return nullptr;
     auto image = std::make_shared<CSkinImage>();

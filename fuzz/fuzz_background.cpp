@@ -7,7 +7,6 @@
 //
 // Input: a layout byte, then four picks of 12 bytes (class, part, state, a byte of size
 // flag and DPI, and four 16-bit coordinates), then the definition text.
-#include <map>
 #include <memory>
 #include <string>
 
@@ -45,14 +44,8 @@ class DefinitionWithPictures : public TextSource {
  public:
   using TextSource::TextSource;
 
-  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
-    std::shared_ptr<CSkinImage>& shared = images_[std::u16string(name)];
-    if (!shared) shared = Decode(name);
-    return shared;
-  }
-
- private:
-  static std::shared_ptr<CSkinImage> Decode(std::u16string_view name) {
+ protected:
+  std::shared_ptr<CSkinImage> DecodeImage(std::u16string_view name) override {
     uint32_t h = 2166136261u;
     for (char16_t c : name) h = (h ^ c) * 16777619u;
     auto image = std::make_unique<CSkinImage>();
@@ -66,8 +59,6 @@ class DefinitionWithPictures : public TextSource {
     }
     return image;
   }
-
-  std::map<std::u16string, std::shared_ptr<CSkinImage>> images_;
 };
 
 struct Pick {

@@ -1,14 +1,15 @@
 // A definition text handed out in lines ending at CR (and an LF right after it), as the
-// skin container does; no images.
+// skin container does; no images, unless a target's source makes them (DecodeImage), which
+// are then kept as the container keeps its own.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "caching_source.h"
 #include "skin_image.h"
-#include "skin_types.h"
 
-class TextSource : public SkinSource {
+class TextSource : public CachingSkinSource {
  public:
   explicit TextSource(std::u16string text) : text_(std::move(text)) {}
 
@@ -20,7 +21,9 @@ class TextSource : public SkinSource {
     if (pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
     return true;
   }
-  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view) override { return nullptr; }
+
+ protected:
+  std::shared_ptr<CSkinImage> DecodeImage(std::u16string_view) override { return nullptr; }
 
  private:
   std::u16string text_;

@@ -38,7 +38,9 @@ bool CSkinManager::EnvironmentAllowsSkins() { return SkinEnvironmentAllowsSkins(
 
 BOOL CSkinManager::LoadSkinFile(const wchar_t* path, const wchar_t* themeName) {
   // The answers read the metrics record that goes with the schema, so they stop before
-  // the schema is released; then no new window is skinned until the load succeeds.
+  // the schema is released; then no new window is skinned until the load succeeds. The
+  // schema's classes and the part resolutions kept with them point at the container's
+  // decoded images, which Close below destroys: they all go first.
   WithdrawInterception();
   m_refreshWindow = nullptr;  // the load reads every value afresh; a posted refresh finds nothing to do
   m_windowClass = m_buttonClass = nullptr;

@@ -91,11 +91,18 @@ class SkinSource {
   virtual ~SkinSource() = default;
   // The next line of the definition text; false when no further line exists.
   virtual bool ReadLine(std::u16string& line) = 0;
-  // The image of that name as the definition writes it, or null. The source may hand
-  // the same image to every class that names it.
+  // The image of that name as the definition writes it, or null. The source is the one
+  // cache of its decoded images (SkinImageCache): it hands the same image to every class
+  // that names the resource, and keeps every image it hands out alive until its image
+  // generation moves, so that class accessors and drawing may hold plain pointers.
   virtual std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) = 0;
   // The alpha rule of the definition read from this source, told by the schema that read
   // it: whether 32-bit images are premultiplied when they are decoded. A source that
   // decodes images keeps to it; one that hands out images made elsewhere ignores it.
   virtual void SetPremultiplyAlpha(bool) {}
+  // Moves whenever an image handed out before may be destroyed or is no longer the answer
+  // for its name (the source is opened again, closed, or told another alpha rule); what
+  // keeps pointers to the images drops them when it has moved. A source that hands out no
+  // images keeps it at 0; one that hands on another's images hands on its generation.
+  virtual uint64_t ImageGeneration() const { return 0; }
 };

@@ -24,6 +24,7 @@ class RecordingLineSource : public SkinSource {
     return inner_->LoadImage(name);
   }
   void SetPremultiplyAlpha(bool premultiply) override { inner_->SetPremultiplyAlpha(premultiply); }
+  uint64_t ImageGeneration() const override { return inner_->ImageGeneration(); }
   // Line `number` (1-based) as read, while it is the last one read; empty otherwise.
   std::u16string_view Line(size_t number) const {
     return number == count_ ? std::u16string_view(last_) : std::u16string_view();

@@ -143,7 +143,7 @@ void CSkinManagerResourceFile::Close() {
   moduleOpen_ = false;
   imageBudgetUsed_ = 0;
   imageBudgetSpent_ = false;
-  ForgetImages();
+  images_.Clear();
   lastImageFailure_ = {};
   hasText_ = false;
   text_ = {};
@@ -176,13 +176,14 @@ bool CSkinManagerResourceFile::ReadLine(std::u16string& line) {
 std::shared_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_view name) {
   if (!moduleOpen_) return nullptr;
   std::u16string key = SkinImageKey(name);
-  if (auto decoded = images_.find(key); decoded != images_.end()) return decoded->second;
+  const SkinImageCache::Entry* known = images_.Find(key);
+  if (known && known->image) return known->image;
   if (imageBudgetSpent_) return nullptr;
-  const std::u16string resourceName = NormaliseResourceName(name);
-  if (auto known = failedImages_.find(key); known != failedImages_.end()) {
-    lastImageFailure_ = {std::u16string(name), known->second};
+  if (known) {
+    lastImageFailure_ = {std::u16string(name), known->failure};
     return nullptr;
   }
+  const std::u16string resourceName = NormaliseResourceName(name);
   // Charged before the work, whether or not the image decodes. The cost is below 2^33
   // (a file of at most 256 MiB, at most 2^24 pixels) and the total stays within the
   // budget, so the sum cannot wrap.
@@ -200,7 +201,7 @@ std::shared_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_v
     image = imageLoader_(*this, resourceName);
   } else {
     image = std::make_shared<CSkinImage>();
-    if (!image->LoadFromResource(*this, resourceName, premultiplyAlpha_, &why)) image.reset();
+    if (!image->LoadFromResource(*this, resourceName, images_.PremultiplyAlpha(), &why)) image.reset();
   }
   if (!image) {
     // A resource of that name whose data lies outside the file reads as absent; say so.
@@ -209,10 +210,8 @@ std::shared_ptr<CSkinImage> CSkinManagerResourceFile::LoadImage(std::u16string_v
         if (e.dataError != PeReadError::kNone && e.name.isName && PeNamesEqual(e.name.name, resourceName))
           why = SkinError::kResourceOutside;
     lastImageFailure_ = {std::u16string(name), why};
-    failedImages_.emplace(std::move(key), why);
-  } else {
-    images_.emplace(std::move(key), image);
   }
+  images_.Keep(std::move(key), image, why);
   return image;
 }
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "image_cache.h"
 #include "pe_reader.h"
 #include "skin_error.h"
 #include "skin_resources.h"
@@ -49,8 +49,8 @@ enum class SkinOpenStatus {
 // Every "." and "\" becomes "_": how definition and image names turn into resource names.
 std::u16string NormaliseResourceName(std::u16string_view name);
 // The one spelling of an image name under which the engine keeps what it knows of that
-// image (the class accessors' image cache, the container's failures): normalised and in
-// upper case, since resource names match without regard to case. "a.png", "A_PNG" and
+// image (SkinImageCache: its decoded image or why it failed): normalised and in upper
+// case, since resource names match without regard to case. "a.png", "A_PNG" and
 // "a\\Png" are one image.
 std::u16string SkinImageKey(std::u16string_view name);
 
@@ -60,7 +60,9 @@ std::u16string SkinImageKey(std::u16string_view name);
 // when given, receives the unit at which that "[File." starts.
 std::u16string SelectDefinitionName(SkinBytes themesIni, size_t* markerUnit = nullptr);
 
-// Held through std::shared_ptr: each schema made from it keeps it alive.
+// Held through std::shared_ptr: each schema made from it keeps it alive. It is the one
+// cache of the skin's decoded images (SkinImageCache): they live until it is opened
+// again, closed or destroyed, or given another image loader.
 class CSkinManagerResourceFile : public SkinSource,
                                  public SkinResources,
                                  public std::enable_shared_from_this<CSkinManagerResourceFile> {
@@ -74,13 +76,15 @@ class CSkinManagerResourceFile : public SkinSource,
   CSkinManagerResourceFile(const CSkinManagerResourceFile&) = delete;
   CSkinManagerResourceFile& operator=(const CSkinManagerResourceFile&) = delete;
 
-  // Closes what was open, reads the file at `path` as a data-only module and selects the
-  // definition text. True when the text is ready to be read. A non-empty `theme` names
-  // the definition directly ("Blue" selects Blue_ini) instead of THEMES_INI.
+  // Closes what was open (destroying its decoded images), reads the file at `path` as a
+  // data-only module and selects the definition text. True when the text is ready to be
+  // read. A non-empty `theme` names the definition directly ("Blue" selects Blue_ini)
+  // instead of THEMES_INI.
   virtual bool Open(std::u16string_view path, std::u16string_view theme = {});
   // The same over a module image in memory (tests, fuzzing); the path stays empty.
   virtual bool OpenBytes(std::vector<uint8_t> bytes, std::u16string_view theme = {});
-  // Releases the module and forgets the definition text.
+  // Releases the module, forgets the definition text and destroys the decoded images:
+  // whatever still points at them must have let go (SkinImageCache).
   virtual void Close();
 
   // The next line of the definition: the units up to a carriage return, which ends it
@@ -94,25 +98,23 @@ class CSkinManagerResourceFile : public SkinSource,
   // again at once: its bytes cannot change while the module is open, so it is not
   // decoded (nor charged) a second time.
   std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override;
+  uint64_t ImageGeneration() const override { return images_.Generation(); }
 
 
   SkinBytes FindByTypeName(std::u16string_view type, std::u16string_view name) const override;
   SkinBytes FindByTypeId(uint16_t type, std::u16string_view name) const override;
 
-  // Replaces the image decoder LoadImage uses (tests, tools); forgets the images it has
-  // and the failures.
+  // Replaces the image decoder LoadImage uses (tests, tools); destroys the images it has
+  // and forgets the failures, as opening again does.
   void SetImageLoader(ImageLoader loader) {
     imageLoader_ = std::move(loader);
-    ForgetImages();
+    images_.Clear();
   }
   // Whether 32-bit images are premultiplied at load: the rule of the definition, which the
   // schema reading it hands over once it is read (set by default). Images decoded under
-  // the other rule are forgotten; classes that still hold one keep it alive.
-  void SetPremultiplyAlpha(bool premultiply) override {
-    if (premultiply != premultiplyAlpha_) ForgetImages();
-    premultiplyAlpha_ = premultiply;
-  }
-  bool PremultiplyAlpha() const { return premultiplyAlpha_; }
+  // the other rule are no longer handed out, but live on until the next Open.
+  void SetPremultiplyAlpha(bool premultiply) override { images_.SetPremultiplyAlpha(premultiply); }
+  bool PremultiplyAlpha() const { return images_.PremultiplyAlpha(); }
 
   // What LoadImage has charged to the image budget since the last Open, and whether the
   // budget is spent (no further image loads until the next Open). Tests set a smaller
@@ -145,10 +147,6 @@ class CSkinManagerResourceFile : public SkinSource,
 
  private:
   bool OpenModule(std::u16string_view theme);
-  void ForgetImages() {
-    images_.clear();
-    failedImages_.clear();
-  }
   uint16_t UnitAt(size_t index) const;
 
   std::u16string path_;
@@ -166,13 +164,10 @@ class CSkinManagerResourceFile : public SkinSource,
   size_t textEnd_ = 0;
 
   ImageLoader imageLoader_;
-  bool premultiplyAlpha_ = true;
   uint64_t imageBudget_ = kMaxSkinImageBytes;
   uint64_t imageBudgetUsed_ = 0;
   bool imageBudgetSpent_ = false;
-  // Image keys (SkinImageKey) decoded since the last Open, and those whose load failed,
-  // with the reason.
-  std::unordered_map<std::u16string, std::shared_ptr<CSkinImage>> images_;
-  std::unordered_map<std::u16string, SkinError> failedImages_;
+  // What LoadImage decoded since the last Open, and the loads that failed, with the reason.
+  SkinImageCache images_;
   ImageFailure lastImageFailure_;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "resource_file.h"  // SkinImageKey: one image cache entry for every spelling
 #include "skin_text.h"
 
 namespace {
@@ -91,12 +90,10 @@ uint32_t CSkinManagerSchema::SectionKey(std::u16string_view section, SectionPars
 
 SkinStatus CSkinManagerSchema::ReadProperties(SkinDefinitionSink* sink) {
   properties_.Clear();
-  // Accessors may hold records of an earlier read; their lookups must start over, and
-  // their images, decoded under the earlier text's alpha rule, must be decoded again.
-  for (auto& entry : classes_) {
-    entry.second->ClearPropertyCache();
-    entry.second->ClearImages();
-  }
+  // Accessors may hold records of an earlier read; their lookups, and what was derived
+  // from them with the images it points at, start over before the source is told the
+  // new text's alpha rule (which moves its image generation when the rule changes).
+  for (auto& entry : classes_) entry.second->ClearPropertyCache();
   linesRead_ = 0;
   // Every read starts from the defaults: an earlier text's alpha rule must not linger.
   premultiplyAlpha_ = true;
@@ -393,14 +390,22 @@ CSkinImage* CSkinManagerClass::GetImage(std::u16string_view name) {
   SkinSource* source = schema_->Source();
   // An empty name names no resource; asking the container for it would only fail.
   if (!source || name.empty()) return nullptr;
-  // Every spelling of one resource shares one entry, as the container's failures do.
-  std::u16string key = SkinImageKey(name);
-  auto it = images_.find(key);
-  if (it != images_.end()) return it->second.get();
-  std::shared_ptr<CSkinImage> image = source->LoadImage(name);
-  if (!image) return nullptr;
-  CSkinImage* result = image.get();
-  images_.emplace(std::move(key), std::move(image));
-  return result;
+  // The source keeps the image for as long as the pointer may be used.
+  return source->LoadImage(name).get();
+}
+
+SkinClassDerived* CSkinManagerClass::Derived() {
+  if (derived_ && derivedGeneration_ != SourceImageGeneration()) derived_.reset();
+  return derived_.get();
+}
+
+void CSkinManagerClass::SetDerived(std::unique_ptr<SkinClassDerived> derived) {
+  derived_ = std::move(derived);
+  derivedGeneration_ = SourceImageGeneration();
+}
+
+uint64_t CSkinManagerClass::SourceImageGeneration() const {
+  const SkinSource* source = schema_->Source();
+  return source ? source->ImageGeneration() : 0;
 }
 

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,7 +48,8 @@ class CSkinManagerSchema;
 
 // What a layer above derives from a class's properties (the drawing's part records),
 // kept with the class so that it is made once per skin and dropped with it, and dropped
-// too whenever the lookups it was made from start over.
+// too whenever the lookups it was made from start over or the images it points at may go
+// (the source's image generation has moved).
 class SkinClassDerived {
  public:
   virtual ~SkinClassDerived() = default;
@@ -87,11 +87,11 @@ class CSkinManagerClass {
   const CSkinManagerSchemaProperty* Lookup(int partId, int stateId, int propertyId,
                                            SkinValueType type);
 
-  // The image of that name, loaded from the schema's source on first use and kept here;
-  // names that spell one resource (SkinImageKey) share it, and the container hands one
-  // decoded image to every class that names it. A failed load caches nothing,
-  // so the next request asks the source again (the container answers a known failure at
-  // once).
+  // The image of that name from the schema's source, which is the one cache of decoded
+  // images: every class, and every spelling of one resource (SkinImageKey), gets the one
+  // image, and a failed load is answered at once the next time. The pointer is the
+  // source's: valid until its image generation moves (it is opened again, closed or told
+  // another alpha rule); what keeps it longer than a draw keeps it in Derived().
   CSkinImage* GetImage(std::u16string_view name);
 
   // Forgets the cached property lookups (the records they point to are about to go).
@@ -99,15 +99,12 @@ class CSkinManagerClass {
     cache_.Clear();
     derived_.reset();
   }
-  // Forgets the loaded images (the text that named them is about to go).
-  void ClearImages() {
-    images_.clear();
-    derived_.reset();
-  }
 
-  // The derived data kept with the class; null until a layer above sets it.
-  SkinClassDerived* Derived() const { return derived_.get(); }
-  void SetDerived(std::unique_ptr<SkinClassDerived> derived) { derived_ = std::move(derived); }
+  // The derived data kept with the class; null until a layer above sets it, and null
+  // again (dropped) once the source's image generation has moved since it was set, so
+  // that no image pointer of an earlier generation is read.
+  SkinClassDerived* Derived();
+  void SetDerived(std::unique_ptr<SkinClassDerived> derived);
   // Entries in the property cache, absent marks included.
   size_t CachedEntries() const { return cache_.Size(); }
   // Property lookups asked of this accessor since it was made, cached or not: what one
@@ -115,14 +112,16 @@ class CSkinManagerClass {
   uint64_t LookupCount() const { return lookups_; }
 
  private:
+  uint64_t SourceImageGeneration() const;
+
   CSkinManagerSchema* schema_;
   std::u16string className_;
   int classId_;
   // Cache key to record; a null record is the absent mark.
   FlatU32Map<const CSkinManagerSchemaProperty*> cache_;
-  std::map<std::u16string, std::shared_ptr<CSkinImage>, std::less<>> images_;
   uint64_t lookups_ = 0;
   std::unique_ptr<SkinClassDerived> derived_;
+  uint64_t derivedGeneration_ = 0;  // the source's image generation derived_ was made in
 };
 
 class CSkinManagerSchema {

@@ -4,7 +4,8 @@
 //
 // Every operation reads the part's record and its resolution at the DPI drawn for
 // (part_record.h), made once per skin and kept with the class accessor, and takes images
-// from that accessor's image cache. The pixel work is CSkinImage's.
+// through that accessor from the skin source's one image cache. The pixel work is
+// CSkinImage's.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // A part's drawing decided once: every property the drawing of a (class, part, state)
 // reads, read once through the class accessor (so with its fall-back of sections), and
 // for each DPI the image, frame, margins and sizes that follow from them. Both are kept
-// with the class accessor, made on first use and dropped with the skin; the drawing, the
+// with the class accessor, made on first use and dropped with the skin, or as soon as the
+// source's decoded images they point at may go (CSkinManagerClass::Derived); the drawing, the
 // part sizes, the window frame code and the author's check all read them, so none of
 // them decides on its own.
 #pragma once
@@ -134,7 +135,8 @@ struct SkinPartAtDpi {
 
 // The resolution of `part` in `state` at `dpi` (anything but a positive DPI is 96): made
 // once from the record and kept, except while an image it names fails to load, which is
-// asked for again at the next request as the image cache asks its source again.
+// asked of the source again at the next request (the source answers a known failure at
+// once). Its image pointers are the source's, valid while the resolution is kept.
 const SkinPartAtDpi& ResolvePart(CSkinManagerClass& cls, int part, int state, int32_t dpi);
 
 // The glyph fields of `out` for a part of `record` in `state` at `dpi` (ResolvePart fills

@@ -183,13 +183,16 @@ const ResultRow kResultRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, BackgroundResultTest, testing::ValuesIn(kResultRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The part's resolution is not kept while its image fails; the source answers the second
+// request from the failure it remembers.
 TEST(BackgroundTest, FailedLoadIsTriedAgainNextTime) {
   Skin skin("[Button]\nImageFile = missing.png\n");
   White surface(2, 2);
   CSkinManagerClass& cls = skin.Class();
   EXPECT_FALSE(DrawThemeBackground(surface, cls, kPushButton, 1, {0, 0, 2, 2}));
   EXPECT_FALSE(DrawThemeBackground(surface, cls, kPushButton, 1, {0, 0, 2, 2}));
-  EXPECT_EQ(2, skin.source->loads);
+  EXPECT_EQ(2, skin.source->asks);
+  EXPECT_EQ(1, skin.source->loads);
 }
 
 // ---- True size ---------------------------------------------------------------------------

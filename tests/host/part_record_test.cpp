@@ -3,7 +3,6 @@
 // each draw it as their own properties say, whatever the other drew first.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -78,22 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PartLookupTest, testing::ValuesIn(kLookupRows),
 // it as a background with MIRRORIMAGE FALSE and sizing margins over a single-colour
 // centre; WINDOW draws it as its caption's glyph. What WINDOW draws, and what it knows of
 // the image, is the same whether BUTTON drew first or not.
-// Hands every class that names an image the one decoded image, as the container does.
-class SharingSource : public Source {
- public:
-  using Source::Source;
-  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
-    std::shared_ptr<CSkinImage>& image = images_[std::u16string(name)];
-    if (!image) image = Source::LoadImage(name);
-    return image;
-  }
-
- private:
-  std::map<std::u16string, std::shared_ptr<CSkinImage>> images_;
-};
-
 struct SharedImageSkin {
-  std::shared_ptr<SharingSource> source = std::make_shared<SharingSource>(
+  std::shared_ptr<Source> source = std::make_shared<Source>(
       "[Button.PushButton]\nImageFile = s.png\nMirrorImage = false\nSizingMargins = 1, 1, 1, 1\n"
       "ImageCount = 1\nImageLayout = Vertical\n"
       "[Window.Caption]\nImageFile = bg.png\nGlyphType = ImageGlyph\nGlyphImageFile = s.png\n");
@@ -106,7 +91,7 @@ struct SharedImageSkin {
     source->AddImage("BG.PNG", Paint(2, 2, [](int32_t, int32_t) { return Px(255, 255, 255); }));
     schema = skin_fixture::ReadSchema(source);
   }
-  // The shared image, as the classes' image caches hold it.
+  // The shared image, as the source keeps it for every class.
   CSkinImage& Image(CSkinManagerClass& cls) { return *cls.GetImage(u"S.PNG"); }
 };
 

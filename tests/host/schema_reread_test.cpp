@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "caching_source.h"
 #include "schema.h"
 #include "skin_text.h"
 
 namespace {
 
-// Definition lines that a test can replace between reads.
-class RewritableSource : public SkinSource {
+// Definition lines that a test can replace between reads; images kept as the container
+// keeps its own.
+class RewritableSource : public CachingSkinSource {
  public:
   void SetText(std::vector<std::u16string> lines) {
     lines_ = std::move(lines);
@@ -23,8 +25,11 @@ class RewritableSource : public SkinSource {
     line = lines_[next_++];
     return true;
   }
+  int loads = 0;
+
+ protected:
   // Every image is one 32-bit pixel, half transparent.
-  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view) override {
+  std::shared_ptr<CSkinImage> DecodeImage(std::u16string_view) override {
     ++loads;
     auto image = std::make_unique<CSkinImage>();
     SkinBitmap pixel;
@@ -33,7 +38,6 @@ class RewritableSource : public SkinSource {
     image->SetBitmap(std::move(pixel), true);
     return image;
   }
-  int loads = 0;
 
  private:
   std::vector<std::u16string> lines_;

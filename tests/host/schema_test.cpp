@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "caching_source.h"
 #include "schema.h"
 #include "skin_text.h"
 
 namespace {
 
-// Definition lines from a vector, images from a set of names; counts image loads.
-class FakeSource : public SkinSource {
+// Definition lines from a vector, images from a set of names, kept as the container keeps
+// its own; counts the images made.
+class FakeSource : public CachingSkinSource {
  public:
   std::vector<std::u16string> lines;
   std::set<std::u16string> images;
@@ -22,7 +24,9 @@ class FakeSource : public SkinSource {
     line = lines[next_++];
     return true;
   }
-  std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
+
+ protected:
+  std::shared_ptr<CSkinImage> DecodeImage(std::u16string_view name) override {
     ++loads;
     if (!images.count(std::u16string(name))) return nullptr;
     return std::make_unique<CSkinImage>();
@@ -277,30 +281,28 @@ TEST(SchemaClass, ColourFiltersApplyToFoundColoursOnly) {
   EXPECT_EQ((SkinRgb(1, 2, 3) + 1) * 2, v);
 }
 
-TEST(SchemaClass, ImageCacheLoadsOnceAndRetriesFailures) {
+// The source is the one image cache: every class, under every spelling of one resource,
+// gets the one image, made once; a failed load is not made again.
+TEST(SchemaClass, ImagesComeFromTheSourcesOneCache) {
   auto source = Source("");
   source->images = {u"A.BMP"};
   CSkinManagerSchema s(source, kScreen96);
   s.ReadProperties();
-  CSkinManagerClass& c = *s.GetClass(u"BUTTON");
+  CSkinManagerClass& button = *s.GetClass(u"BUTTON");
+  CSkinManagerClass& edit = *s.GetClass(u"EDIT");
 
-  CSkinImage* a = c.GetImage(u"A.BMP");
+  CSkinImage* a = button.GetImage(u"A.BMP");
   ASSERT_NE(nullptr, a);
-  EXPECT_EQ(a, c.GetImage(u"A.BMP"));
-  EXPECT_EQ(1, source->loads);
-
-  EXPECT_EQ(nullptr, c.GetImage(u"MISSING.BMP"));
-  EXPECT_EQ(nullptr, c.GetImage(u"MISSING.BMP"));
-  EXPECT_EQ(3, source->loads);  // a failed load is not remembered
-
-  // Spellings of one resource name share the cached image, without a further load.
-  EXPECT_EQ(a, c.GetImage(u"a.bmp"));
-  EXPECT_EQ(a, c.GetImage(u"A_BMP"));
-  EXPECT_EQ(nullptr, c.GetImage(u""));
-  EXPECT_EQ(3, source->loads);
-
-  // Another class decodes the same file for itself.
-  EXPECT_NE(a, s.GetClass(u"EDIT")->GetImage(u"A.BMP"));
+  for (const char16_t* spelling : {u"A.BMP", u"a.bmp", u"A_BMP", u"a\\Bmp"}) {
+    EXPECT_EQ(a, button.GetImage(spelling));
+    EXPECT_EQ(a, edit.GetImage(spelling));
+  }
+  for (const char16_t* spelling : {u"MISSING.BMP", u"missing_bmp"}) {
+    EXPECT_EQ(nullptr, button.GetImage(spelling));
+    EXPECT_EQ(nullptr, edit.GetImage(spelling));
+  }
+  EXPECT_EQ(nullptr, button.GetImage(u""));
+  EXPECT_EQ(2, source->loads);  // A.BMP and MISSING.BMP, once each
 }
 
 TEST(SchemaTools, SortedRecordsMakeDumpLines) {

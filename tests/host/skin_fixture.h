@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "caching_source.h"
 #include "schema.h"
 #include "skin_bitmap.h"
 #include "skin_image.h"
@@ -33,7 +34,9 @@ SkinBitmap Paint(int32_t width, int32_t height, Fn fn) {
   return b;
 }
 
-class Source : public SkinSource {
+// Keeps each image it makes as the container keeps what it decodes: one per resource,
+// failures included. `asks` counts the requests, `loads` the images made (or not found).
+class Source : public CachingSkinSource {
  public:
   // Lines are separated by '\n'.
   explicit Source(const std::string& text) {
@@ -54,6 +57,15 @@ class Source : public SkinSource {
     return true;
   }
   std::shared_ptr<CSkinImage> LoadImage(std::u16string_view name) override {
+    ++asks;
+    return CachingSkinSource::LoadImage(name);
+  }
+
+  int asks = 0;
+  int loads = 0;
+
+ protected:
+  std::shared_ptr<CSkinImage> DecodeImage(std::u16string_view name) override {
     ++loads;
     auto it = images_.find(std::u16string(name));
     if (it == images_.end()) return nullptr;
@@ -61,8 +73,6 @@ class Source : public SkinSource {
     image->SetBitmap(it->second.first, it->second.second);
     return image;
   }
-
-  int loads = 0;
 
  private:
   std::vector<std::u16string> lines_;
