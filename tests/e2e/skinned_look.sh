@@ -58,10 +58,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Top-level window of that title: its id, or nothing after 30 s.
+# Top-level window of that title: its id, or nothing after two minutes. The bound is by
+# the clock and generous: the first window of a new desktop waits for Wine's shell, which
+# on a busy machine under qemu-i386 takes well over half a minute.
 find_window() {
-  local w=
-  for _ in $(seq 1 60); do
+  local w= end=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$end" ]; do
     w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.5
   done
