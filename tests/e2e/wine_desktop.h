@@ -9,11 +9,11 @@
 #pragma once
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,24 +117,18 @@ class WineDesktop {
   std::string StartCopy(const std::string& program = VK_EXE_PATH) {
     const std::string log = std::string(VK_BINARY_DIR) + "/e2e-logs/" + m_name + "-" + std::to_string(m_logs.size()) + ".log";
     RunUnix("/bin/mkdir", {"-p", std::string(VK_BINARY_DIR) + "/e2e-logs"});
-    // sh -c SCRIPT exe log desktop channels: the arguments arrive as $0 to $3.
-    std::wstring commandLine =
-        L"/bin/sh" + QuotedArgument("-c") +
-        QuotedArgument("WINEDEBUG=\"$3\" exec /usr/lib/wine/wine64 explorer \"/desktop=$2,800x600\" \"$0\" 2>\"$1\"") +
-        QuotedArgument(program) + QuotedArgument(log) + QuotedArgument(m_name) + QuotedArgument(kWineLogChannels);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(L"Z:\\bin\\sh", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      return std::string();
-    m_launchers.push_back(pi.hProcess);
-    ::CloseHandle(pi.hThread);
+    ::DeleteFileW(WindowsPath(log).c_str());
+    if (!Launch(program, log)) return std::string();
     m_logs.push_back(log);
     Join();
     return log;
   }
 
   // Starts a copy and waits for its main window; null, with the reason, when none shows.
+  // Now and then Wine fails to start a process at all on a busy machine: the new process
+  // dies while Wine sets it up, before any of the program's code runs, and Wine's start
+  // program, tried in its place, reports "ShellExecuteEx failed: Internal error". When no
+  // process of the program is there, the copy is started once more, into the same log.
   HWND StartMainWindow() {
     const std::string log = StartCopy();
     if (log.empty()) return nullptr;
@@ -142,18 +136,21 @@ class WineDesktop {
     // desktop's shell and build its font cache, which takes half a minute and more on a
     // busy machine; the bound only ends a copy that never shows.
     HWND main = WaitForWindow(L"Velkaris", m_pids, 120000);
+    if (main == nullptr && !ProgramRunning(VK_EXE_PATH)) {
+      std::fprintf(stderr, "Wine did not start the program; its log so far:\n%s\nstarting it again\n",
+                   LogTail(log).c_str());
+      if (Launch(VK_EXE_PATH, log)) main = WaitForWindow(L"Velkaris", m_pids, 120000);
+    }
     if (main == nullptr) {
-      std::ifstream in(WindowsPath(log).c_str());
-      std::stringstream text;
-      text << in.rdbuf();
+      const std::string tail = LogTail(log);
       const bool refused = Find(L"注意", {}, true) != nullptr;
       // Without the X display Wine draws every window into memory, the desktop's too.
-      const bool noDisplay = text.str().find("create_offscreen_window_surface") != std::string::npos;
-      std::fprintf(stderr, "no main window: %s; the run's log has %zu bytes\n",
+      const bool noDisplay = CountInLog(m_logs.size() - 1, 0, "create_offscreen_window_surface") > 0;
+      std::fprintf(stderr, "no main window: %s; the end of the run's log:\n%s\n",
                    refused     ? "the hot-key refusal box is up (another program holds Ctrl+Alt+Shift+F10)"
                    : noDisplay ? "Wine's desktop could not reach the X display"
-                               : "the program did not start (is Velkaris.exe being rebuilt?)",
-                   text.str().size());
+                               : "the program did not start or shows no window",
+                   tail.c_str());
     }
     return main;
   }
@@ -281,6 +278,48 @@ class WineDesktop {
     EnumState state{title, except, visibleOnly, nullptr, 0};
     ::EnumWindows(&EnumProc, reinterpret_cast<LPARAM>(&state));
     return state.found;
+  }
+  // Runs `program` on the desktop through Wine's explorer, which makes the desktop when it
+  // is new, with Wine's log of the run appended to `log`: every writer appends, so a copy
+  // started again into the same log adds its lines after the desktop's.
+  bool Launch(const std::string& program, const std::string& log) {
+    // sh -c SCRIPT exe log desktop channels: the arguments arrive as $0 to $3.
+    std::wstring commandLine =
+        L"/bin/sh" + QuotedArgument("-c") +
+        QuotedArgument("WINEDEBUG=\"$3\" exec /usr/lib/wine/wine64 explorer \"/desktop=$2,800x600\" \"$0\" 2>>\"$1\"") +
+        QuotedArgument(program) + QuotedArgument(log) + QuotedArgument(m_name) + QuotedArgument(kWineLogChannels);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(L"Z:\\bin\\sh", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return false;
+    m_launchers.push_back(pi.hProcess);
+    ::CloseHandle(pi.hThread);
+    return true;
+  }
+  // Whether a process runs `program` (by its file name) that is not a copy already known.
+  bool ProgramRunning(const std::string& program) const {
+    const std::wstring name = Widen(program.substr(program.find_last_of('/') + 1));
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return true;  // unknown: no second start
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool running = false;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !running; more = ::Process32NextW(snapshot, &entry))
+      running = m_pids.count(entry.th32ProcessID) == 0 && ::lstrcmpiW(entry.szExeFile, name.c_str()) == 0;
+    ::CloseHandle(snapshot);
+    return running;
+  }
+  // The last few thousand bytes of a run's log, which say why a start failed.
+  static std::string LogTail(const std::string& log) {
+    std::ifstream in(WindowsPath(log).c_str(), std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return std::string();
+    const std::streamoff keep = size < 4096 ? size : 4096;
+    in.seekg(size - keep);
+    std::string tail(static_cast<size_t>(keep), '\0');
+    in.read(&tail[0], keep);
+    return tail;
   }
   void Join() {
     if (m_desktop != nullptr) return;
