@@ -23,8 +23,12 @@ macro(vk_register_test name filter)
     "add_test(${test}${command} /bin/sh [==[${vk_runner}]==] ${runner_timeout} [==[${vk_log_dir}/${log_name}.log]==]"
     " [==[${vk_emulator}]==] [==[${vk_program}]==] [==[${filter}]==])\n"
     "set_tests_properties(${test} PROPERTIES TIMEOUT ${vk_timeout} SKIP_REGULAR_EXPRESSION [==[velkaris: skipped:]==])\n")
+  # Tests that share a lock run one after another. Without timings of an earlier run (a
+  # fresh clone) CTest takes tests in the order they were added, which left that chain,
+  # the longest part of the run, to the end with nothing beside it; a high cost starts it
+  # first, and the other tests fill the second slot beside it.
   if(vk_resource_lock)
-    string(APPEND out "set_tests_properties(${test} PROPERTIES RESOURCE_LOCK [==[${vk_resource_lock}]==])\n")
+    string(APPEND out "set_tests_properties(${test} PROPERTIES RESOURCE_LOCK [==[${vk_resource_lock}]==] COST 1000)\n")
   endif()
   if(vk_environment)
     string(APPEND out "set_tests_properties(${test} PROPERTIES ENVIRONMENT [==[${vk_environment}]==])\n")
