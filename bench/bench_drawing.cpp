@@ -249,8 +249,9 @@ void WarmPartDraw(benchmark::State& state, int part, int32_t dpi) {
   static const FixedScreen screen(96, 1);
   const std::unique_ptr<CSkinManagerSchema> schema = ReadBenchSkin(screen);
   CSkinManagerClass& button = *schema->GetClass(u"BUTTON");
-  std::vector<uint32_t> pixels(size_t(80) * 40, 0xFF336699u);
-  SkinSurface surface(pixels.data(), 80, 40, 80 * 4);
+  // Large enough for the part at 192 DPI, so that no row compares a clipped draw.
+  std::vector<uint32_t> pixels(size_t(160) * 48, 0xFF336699u);
+  SkinSurface surface(pixels.data(), 160, 48, 160 * 4);
   const SkinRect rect = dpi == kSkinBaseDpi ? SkinRect{0, 0, 75, 23} : SkinRect{0, 0, 75 * dpi / 96, 23 * dpi / 96};
   DrawThemeBackground(surface, button, part, 2, rect, dpi);
   for (auto _ : state) {
@@ -258,8 +259,6 @@ void WarmPartDraw(benchmark::State& state, int part, int32_t dpi) {
     benchmark::DoNotOptimize(pixels.data());
   }
 }
-void WarmPlainPart(benchmark::State& state) { WarmPartDraw(state, 1, kSkinBaseDpi); }
-void WarmDpiGlyphPart(benchmark::State& state) { WarmPartDraw(state, 3, 144); }
 
 void OursFill(benchmark::State& state, PixelKernels kernels) {
   KernelsFor use(kernels);
@@ -409,8 +408,9 @@ BENCHMARK(PixmanOver);
 BENCHMARK_CAPTURE(OursCopy, Fastest, PixelKernels::kAuto);
 BENCHMARK(PixmanCopy);
 BENCHMARK(Memcpy);
-BENCHMARK(WarmPlainPart);
-BENCHMARK(WarmDpiGlyphPart);
+BENCHMARK_CAPTURE(WarmPartDraw, PlainPart96Dpi, 1, kSkinBaseDpi);
+BENCHMARK_CAPTURE(WarmPartDraw, PlainPart192Dpi, 1, 192);
+BENCHMARK_CAPTURE(WarmPartDraw, DpiGlyphPart144Dpi, 3, 144);
 // SSE2 at most and the portable kernels, for the second table.
 BENCHMARK_CAPTURE(OursFrame, AlphaStretchSse2, FrameRow{false, false, PixelKernels::kSse2AtMost});
 BENCHMARK_CAPTURE(OursFrame, AlphaTileSse2, FrameRow{false, true, PixelKernels::kSse2AtMost});
