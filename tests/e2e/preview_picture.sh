@@ -85,6 +85,17 @@ while read -r label; do
 done < <(grep -e '^  MAIN DIALOG' -e '^  ABOUT BOX' -e '^  WARNING' "$work/house-dpi.txt" | grep ' at 96 DPI: ' |
   sed 's/^  //; s/ at 96 DPI: .*//')
 
+# The 96-DPI column shows each window as the preview at 96 DPI alone does, pixel for pixel:
+# the columns are drawn apart and joined, and joining must not change them.
+# The geometry "WxH+X+Y" of window LABEL at 96 DPI in the picture whose lines are in FILE.
+geometry_at_96() { grep "^  $1 at 96 DPI: " "$2" | sed 's/.*: //; s/\([0-9]*\),\([0-9]*\) \(.*\)/\3+\1+\2/'; }
+while read -r label; do
+  convert "$work/house.png" -crop "$(geometry_at_96 "$label" "$work/house.txt")" +repage "$work/alone.png"
+  convert "$work/house-dpi.png" -crop "$(geometry_at_96 "$label" "$work/house-dpi.txt")" +repage "$work/joined.png"
+  differing=$(compare -metric AE "$work/alone.png" "$work/joined.png" null: 2>&1 || true)
+  [ "$differing" = 0 ] || fail "$label at 96 DPI: the joined picture differs from the preview alone ($differing pixels)"
+done < <(grep ' at 96 DPI: ' "$work/house-dpi.txt" | sed 's/^  //; s/ at 96 DPI: .*//')
+
 echo "pictures: $work/house.png $work/recoloured.png $work/house-dpi.png"
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "preview picture: all checks passed"

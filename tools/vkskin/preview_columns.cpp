@@ -18,7 +18,13 @@ bool ReadPicture(const fs::path& png, SkinBitmap& bitmap) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CGraphicBitmapPng decoder;
   if (!decoder.LoadFromResource({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) return false;
+  const bool alpha = decoder.IsAlpha();
   bitmap = decoder.TakeBitmap();
+  // The decoder leaves a file without an alpha channel at alpha 0, as skin images want
+  // it; a column's picture is opaque, and blended at alpha 0 onto the sheet its pixels
+  // would be added to the backdrop's.
+  if (!alpha)
+    for (uint32_t& pixel : bitmap.pixels) pixel |= 0xFF000000u;
   return true;
 }
 
