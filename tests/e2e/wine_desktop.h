@@ -221,17 +221,29 @@ class WineDesktop {
   // hand the focus on to a window within, and that waits for the very window it was
   // given). Tried again for up to a minute when xdotool fails: its search walks every
   // window of the display, and one that other tests' programs destroy during the walk ends
-  // it with an X error; and a busy machine may be slow to map the desktop's window.
+  // it with an X error; and a busy machine may be slow to map the desktop's window. Every
+  // window of the desktop's name is tried, not only the first found: an earlier desktop
+  // of that name may have left one that cannot take the focus. When none takes the focus, what X shows is
+  // printed: the windows of that name and where the focus is.
   bool FocusDesktop() {
-    return RunUnix("/bin/sh", {"-c",
-                               "end=$(($(date +%s) + 60)); while [ \"$(date +%s)\" -lt \"$end\" ]; do "
-                               "w=$(xdotool search --name \"^$0 - \" 2>/dev/null | head -n 1); "
-                               "if [ -n \"$w\" ] && xdotool windowfocus \"$w\" 2>/dev/null; then "
-                               "for i in $(seq 1 40); do "
-                               "[ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && exit 0; sleep 0.05; done; "
-                               "fi; sleep 0.2; done; exit 1",
-                               m_name},
-                   90000);
+    return RunUnix(
+        "/bin/sh",
+        {"-c",
+         "end=$(($(date +%s) + 60)); while [ \"$(date +%s)\" -lt \"$end\" ]; do "
+         "for w in $(xdotool search --name \"^$0 - \" 2>/dev/null); do "
+         "xdotool windowfocus \"$w\" 2>/dev/null || continue; "
+         "for i in $(seq 1 40); do "
+         "[ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$w\" ] && exit 0; sleep 0.05; done; "
+         "done; sleep 0.2; done; "
+         "echo \"the desktop $0 did not take the focus; windows of its name (mapped or not):\" >&2; "
+         "for w in $(xdotool search --name \"^$0 - \" 2>/dev/null); do "
+         "echo \"  $w $(xdotool getwindowname $w 2>&1)\" >&2; done; "
+         "echo \"  mapped: $(xdotool search --onlyvisible --name \"^$0 - \" 2>&1 | tr '\\n' ' ')\" >&2; "
+         "f=$(xdotool getwindowfocus -f 2>&1); "
+         "echo \"  focus: $f ($(xdotool getwindowname \"$f\" 2>&1)), top-level: $(xdotool getwindowfocus 2>&1)\" >&2; "
+         "exit 1",
+         m_name},
+        90000);
   }
 
   void Stop() {
@@ -283,6 +295,14 @@ class WineDesktop {
   // is new, with Wine's log of the run appended to `log`: every writer appends, so a copy
   // started again into the same log adds its lines after the desktop's.
   bool Launch(const std::string& program, const std::string& log) {
+    // The desktop's size in the prefix too, where Wine looks it up when a desktop is made
+    // without one. Wine 10 makes the desktop's window for whichever process needs it first:
+    // when the thread that joins the desktop beats explorer to it, Wine starts another
+    // explorer, without the size, and without a size there is no virtual desktop: the
+    // program's windows land on the X screen itself and no desktop window takes the focus.
+    const std::wstring desktop = Widen(m_name);
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", desktop.c_str(), REG_SZ, L"800x600",
+                      sizeof L"800x600");
     // sh -c SCRIPT exe log desktop channels: the arguments arrive as $0 to $3.
     std::wstring commandLine =
         L"/bin/sh" + QuotedArgument("-c") +
