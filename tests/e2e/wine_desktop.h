@@ -295,14 +295,6 @@ class WineDesktop {
   // is new, with Wine's log of the run appended to `log`: every writer appends, so a copy
   // started again into the same log adds its lines after the desktop's.
   bool Launch(const std::string& program, const std::string& log) {
-    // The desktop's size in the prefix too, where Wine looks it up when a desktop is made
-    // without one. Wine 10 makes the desktop's window for whichever process needs it first:
-    // when the thread that joins the desktop beats explorer to it, Wine starts another
-    // explorer, without the size, and without a size there is no virtual desktop: the
-    // program's windows land on the X screen itself and no desktop window takes the focus.
-    const std::wstring desktop = Widen(m_name);
-    ::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", desktop.c_str(), REG_SZ, L"800x600",
-                      sizeof L"800x600");
     // sh -c SCRIPT exe log desktop channels: the arguments arrive as $0 to $3.
     std::wstring commandLine =
         L"/bin/sh" + QuotedArgument("-c") +
