@@ -222,9 +222,8 @@ class WineDesktop {
   // given). Tried again for up to a minute when xdotool fails: its search walks every
   // window of the display, and one that other tests' programs destroy during the walk ends
   // it with an X error; and a busy machine may be slow to map the desktop's window. Every
-  // window of the desktop's name is tried, not only the first found: an earlier desktop
-  // of that name may have left one that cannot take the focus. When none takes the focus, what X shows is
-  // printed: the windows of that name and where the focus is.
+  // window of the desktop's name is tried, not only the first xdotool lists. When none
+  // takes the focus, what X shows is printed: the windows of that name and the focus.
   bool FocusDesktop() {
     return RunUnix(
         "/bin/sh",
